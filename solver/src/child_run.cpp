@@ -40,7 +40,10 @@ Report start_failed(const char* what) {
   dup2(write_fd, 1);
   dup2(write_fd, 2);
   if (write_fd > 2) close(write_fd);
-  setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  // glibc ignores a mode change on a stream already used unless it also gets
+  // a buffer; this one lives only in the child's copy of memory.
+  static char line_buffer[BUFSIZ];
+  setvbuf(stdout, line_buffer, _IOLBF, sizeof line_buffer);
   int status = 0;
   try {
     work(shared);

@@ -71,8 +71,9 @@ class LineHandler : public CoinMessageHandler {
 
 bool g_abort_in_search = false;  // the child's copy of Limits::test_abort_in_child
 
-int search_callback(CbcModel*, int) {
-  if (g_abort_in_search) std::abort();
+// whereFrom 3: preprocessing is done and the branch-and-cut is starting.
+int search_callback(CbcModel*, int where_from) {
+  if (g_abort_in_search && where_from == 3) std::abort();
   return 0;
 }
 
