@@ -55,8 +55,14 @@ TEST(ChildRun, AnAbnormalEndIsReportedAndLeavesTheResultAlone) {
   };
   const Ending endings[] = {
       {"abort", [](int* result) { *result = 1, std::abort(); }, child::End::Signal, SIGABRT, "signal 6"},
-      {"segmentation fault", [](int* result) { *result = 1, std::raise(SIGSEGV); }, child::End::Signal,
-       SIGSEGV, "signal 11"},
+      // The default action, as a sanitizer would otherwise turn it into exit 1.
+      {"segmentation fault",
+       [](int* result) {
+         *result = 1;
+         std::signal(SIGSEGV, SIG_DFL);
+         std::raise(SIGSEGV);
+       },
+       child::End::Signal, SIGSEGV, "signal 11"},
       {"exit", [](int* result) { *result = 1, std::exit(3); }, child::End::ExitStatus, 3, "status 3"},
       {"exception", [](int* result) { *result = 1; throw std::runtime_error("thrown in the child"); },
        child::End::ExitStatus, 70, "status 70"},

@@ -76,6 +76,24 @@ Builder hard_binary_program(bool market_split) {
   return b;
 }
 
+// min s + cost*y with s + y >= need, s of the given type in 2..8, y in 0..10.
+Builder demand(ColumnType s_type, double cost, double need) {
+  Builder b;
+  int s = b.col("s", 2, 8, s_type, 1);
+  int y = b.col("y", 0, 10, ColumnType::Continuous, cost);
+  b.row("demand", need, inf, {{s, 1}, {y, 1}});
+  return b;
+}
+
+// min 9w - x, x in 0..10 of the given type, one indicator on w over x.
+Builder one_indicator(ColumnType x_type, int active, IndicatorKind kind, char sense, double rhs) {
+  Builder b;
+  int w = b.col("w", 0, 1, ColumnType::Binary, 9);
+  int x = b.col("x", 0, 10, x_type, -1);
+  b.indicator("ind", w, active, kind, {{x, 1}}, sense, rhs);
+  return b;
+}
+
 struct Case {
   const char* name;
   std::function<Builder()> model;
@@ -118,23 +136,9 @@ std::vector<Case> cases() {
        },
        Result::Unbounded, 0, {}},
       {"semi-continuous: s = 0 or 2..8 meets 1.5 cheaper than y",
-       [] {
-         Builder b;
-         int s = b.col("s", 2, 8, ColumnType::SemiContinuous, 1);
-         int y = b.col("y", 0, 10, ColumnType::Continuous, 2);
-         b.row("demand", 1.5, inf, {{s, 1}, {y, 1}});
-         return b;
-       },
-       Result::Optimal, 2, {2, 0}},
+       [] { return demand(ColumnType::SemiContinuous, 2, 1.5); }, Result::Optimal, 2, {2, 0}},
       {"semi-integer: s = 0 or 2..8 whole meets 2.5 with 3",
-       [] {
-         Builder b;
-         int s = b.col("s", 2, 8, ColumnType::SemiInteger, 1);
-         int y = b.col("y", 0, 10, ColumnType::Continuous, 3);
-         b.row("demand", 2.5, inf, {{s, 1}, {y, 1}});
-         return b;
-       },
-       Result::Optimal, 3, {3, 0}},
+       [] { return demand(ColumnType::SemiInteger, 3, 2.5); }, Result::Optimal, 3, {3, 0}},
       {"semi-continuous from 0 with no upper bound is a plain column",
        [] {
          Builder b;
@@ -185,22 +189,10 @@ std::vector<Case> cases() {
        },
        Result::Optimal, 12, {5, 0, 0, 2}},
       {"indicator w = 0 -> x <= 2 makes w = 1 too dear",
-       [] {
-         Builder b;
-         int w = b.col("w", 0, 1, ColumnType::Binary, 9);
-         int x = b.col("x", 0, 10, ColumnType::Continuous, -1);
-         b.indicator("link", w, 0, IndicatorKind::Implies, {{x, 1}}, 'L', 2);
-         return b;
-       },
+       [] { return one_indicator(ColumnType::Continuous, 0, IndicatorKind::Implies, 'L', 2); },
        Result::Optimal, -2, {0, 2}},
       {"indicator w = 1 <- x >= 5: x <= 4 keeps w = 0",
-       [] {
-         Builder b;
-         int w = b.col("w", 0, 1, ColumnType::Binary, 9);
-         int x = b.col("x", 0, 10, ColumnType::Integer, -1);
-         b.indicator("back", w, 1, IndicatorKind::ImpliedBy, {{x, 1}}, 'G', 5);
-         return b;
-       },
+       [] { return one_indicator(ColumnType::Integer, 1, IndicatorKind::ImpliedBy, 'G', 5); },
        Result::Optimal, -4, {0, 4}},
       {"indicator w = 1 <-> x = 3 under x <= 3: w = 0 forbids x = 3",
        [] {
