@@ -108,7 +108,6 @@ bool is_sign(TokenKind k) { return k == TokenKind::Plus || k == TokenKind::Minus
 bool is_quadratic(TokenKind k) {
   return k == TokenKind::LBracket || k == TokenKind::Caret || k == TokenKind::Star || k == TokenKind::Slash;
 }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 char sense_char(TokenKind k) { return k == TokenKind::Less ? 'L' : k == TokenKind::Greater ? 'G' : 'E'; }
 double clamp_infinite(double v) { return v >= kInfinity ? kInfinity : v <= -kInfinity ? -kInfinity : v; }
@@ -358,11 +357,9 @@ bool Parser::run() {
 
 bool Parser::variable(const Token& v, int* j) {
   if (v.kind != TokenKind::Name) return expected(v, "a variable name");
+  // Names such as E0 or e9 are accepted: files of other tools use them, and
+  // the lexer never glues "3 e9" into one number.
   std::string_view s = v.view();
-  // "3 e9" would read as 3e9 in some readers, so such names are refused.
-  if ((s[0] == 'e' || s[0] == 'E') && s.size() > 1 && is_digit(s[1]))
-    return fail(v, "the variable name " + quote(s) +
-                       " looks like the exponent of a number and is not allowed; rename it");
   if (st_.columns.size() == INT_MAX) return fail(v, "more than 2147483647 variables");
   int k = st_.add_column(s, v.line, v.column);
   if (static_cast<std::size_t>(k) == slot_.size()) slot_.push_back(-1);
