@@ -51,6 +51,8 @@ typedef struct SLVlp *SLVLPptr;   /* a problem object */
 #define SLV_ERR_NO_PROBLEM        1002 /* null or invalid problem object */
 #define SLV_ERR_NULL_POINTER      1003 /* a required pointer argument is null */
 #define SLV_ERR_NO_MEMORY         1004 /* memory ran out */
+#define SLV_ERR_BAD_ARGUMENT      1005 /* an argument value is invalid (a negative store size) */
+#define SLV_ERR_INTERNAL          1006 /* an unexpected internal failure */
 /* Parameters */
 #define SLV_ERR_BAD_PARAM_NUMBER  1101 /* no parameter has that number */
 #define SLV_ERR_PARAM_OUT_OF_RANGE 1102 /* the value is outside the parameter's range */
