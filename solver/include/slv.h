@@ -92,8 +92,12 @@ SLVLPptr SLVcreateprob(SLVENVptr env, int *status_p, const char *probname_str);
 /* Reads the model in filename_str into lp, replacing what lp held. The file
  * type "lp" (in any case) selects the LP format; the file is opened as named
  * and, only when that open or its first read fails, with ".lp" appended.
- * One error line for each name that cannot be opened; one for a format error
- * (naming the file's line and column). On any failure lp is left unchanged.
+ * A name that exists but cannot be read (a directory) counts as missing.
+ * When neither name can be opened: SLV_ERR_FILE_OPEN and one error line for
+ * each, the given name first; when the ".lp" name opens, nothing is said
+ * about the first. A file above 1 GiB is refused (SLV_ERR_FILE_TOO_LARGE). A
+ * format error is one line, the reader's, naming the file's line and column
+ * (SLV_ERR_FILE_FORMAT). On any failure lp is left unchanged.
  * Warnings about accepted but irregular content go to the warning channel.
  * A model with no integer, binary, semi-continuous or semi-integer column, no
  * special ordered set, no indicator, no lazy constraint and no user cut is

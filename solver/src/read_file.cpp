@@ -38,6 +38,10 @@ std::string reason(int error_number) {
   return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
 }
 
+std::string cannot_open(const std::string& name, int error_number) {
+  return "Could not open file " + quoted(name) + reason(error_number) + ".";
+}
+
 }  // namespace
 
 FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
@@ -110,22 +114,24 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
                   "Unknown file type " + slv::quoted(filetype_str) + "; only 'lp' is supported.");
 
     // The name as given first; the ".lp" name only when that one is missing.
+    // The first name's failure is shown only when the second fails too:
+    // finding the model under the ".lp" name is the normal fallback.
     std::string opened = filename_str;
     slv::FileText text;
     slv::FileRead got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
     if (got == slv::FileRead::CannotOpen) {
-      fail(env, SLV_ERR_FILE_OPEN,
-           "Could not open file " + slv::quoted(opened) + slv::reason(text.error_number) + ".");
+      const std::string first = slv::cannot_open(opened, text.error_number);
       opened += ".lp";
       got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
+      if (got == slv::FileRead::CannotOpen) {
+        fail(env, SLV_ERR_FILE_OPEN, first);
+        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text.error_number));
+      }
     }
     switch (got) {
       case slv::FileRead::Ok:
+      case slv::FileRead::CannotOpen:  // handled above
         break;
-      case slv::FileRead::CannotOpen:
-        return fail(env, SLV_ERR_FILE_OPEN,
-                    "Could not open file " + slv::quoted(opened) + slv::reason(text.error_number) +
-                        ".");
       case slv::FileRead::ReadFailed:
         return fail(env, SLV_ERR_FILE_OPEN,
                     "Could not read file " + slv::quoted(opened) + slv::reason(text.error_number) +
