@@ -241,7 +241,13 @@ TEST_F(Library, RejectedHandlesFail) {
   expect_one_error(SLV_ERR_NULL_POINTER);
 }
 
-TEST(CHeader, UsableFromC) { EXPECT_EQ(slv_c_header_check(), 0); }
+TEST(CHeader, UsableFromC) {
+  SLVENVptr env = nullptr;
+  SLVLPptr lp = nullptr;
+  EXPECT_EQ(slv_c_header_check(&env, &lp), 0);
+  slv::destroy_prob(lp);
+  slv::destroy_env(env);
+}
 
 // ---- Model read: files ---------------------------------------------------
 

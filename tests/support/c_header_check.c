@@ -2,14 +2,14 @@
 
 #include <stddef.h>
 
-#include "slv.h"
-
-int slv_c_header_check(void) {
+int slv_c_header_check(SLVENVptr *env_out, SLVLPptr *lp_out) {
   int status = -1;
   SLVENVptr env = SLVopenenv(&status);
+  *env_out = env;
   if (env == NULL || status != 0) return 1;
   if (SLVsetintparam(env, SLV_PARAM_SCRIND, 0) != 0) return 2;
   SLVLPptr lp = SLVcreateprob(env, &status, "c");
+  *lp_out = lp;
   if (lp == NULL || status != 0) return 3;
   if (SLVgetnumcols(env, lp) != 0) return 4;
   if (SLVgetstat(env, lp) != SLV_STAT_NONE) return 5;

@@ -2,13 +2,17 @@
 #ifndef TESTS_C_HEADER_CHECK_H
 #define TESTS_C_HEADER_CHECK_H
 
+#include "slv.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 // Calls every function of the public header from C on a fresh environment
 // and an empty problem object; returns 0 when each gives what it should.
-int slv_c_header_check(void);
+// The handles it made go to *env and *lp for the caller to destroy (the C
+// interface has no free functions).
+int slv_c_header_check(SLVENVptr *env, SLVLPptr *lp);
 
 #ifdef __cplusplus
 }
