@@ -13,7 +13,7 @@
 #include "prob.h"
 #include "read_file.h"
 #include "slv.h"
-#include "stdout_capture.h"
+#include "output_capture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -78,7 +78,7 @@ class Library : public ::testing::Test {
 // ---- Channels ------------------------------------------------------------
 
 TEST(Channels, NewEnvironmentHasNoDestinationAndWritesNothing) {
-  StdoutCapture capture;
+  OutputCapture capture;
   SLVENVptr env = SLVopenenv(nullptr);
   ASSERT_NE(env, nullptr);
   for (slv::Channel c : {slv::Channel::Results, slv::Channel::Warning, slv::Channel::Error,
@@ -104,7 +104,7 @@ TEST(Channels, ScreenIndicatorAddsStandardOutputOnceAndRemovesIt) {
     EXPECT_EQ(env->router.destination_count(slv::Channel::Log), 0u);
   }
   {
-    StdoutCapture capture;
+    OutputCapture capture;
     env->router.write(slv::Channel::Results, "a result");
     env->router.write(slv::Channel::Log, "a log line");
     EXPECT_EQ(SLVsetintparam(env, 4242, 1), SLV_ERR_BAD_PARAM_NUMBER);
@@ -119,7 +119,7 @@ TEST(Channels, ScreenIndicatorAddsStandardOutputOnceAndRemovesIt) {
 TEST(Channels, LibraryLinesKeepTheirOrderWithPrintf) {
   SLVENVptr env = SLVopenenv(nullptr);
   SLVsetintparam(env, SLV_PARAM_SCRIND, 1);
-  StdoutCapture capture;
+  OutputCapture capture;
   std::printf("first\n");
   env->router.write(slv::Channel::Warning, "second");
   std::printf("third\n");
@@ -186,7 +186,7 @@ TEST_F(Library, RejectedHandlesFail) {
   SLVENVptr bad_envs[] = {nullptr, &fake_env};
   for (SLVENVptr bad : bad_envs) {
     // No environment: nothing can be written anywhere.
-    StdoutCapture capture;
+    OutputCapture capture;
     double v = 7.0;
     char* names[1];
     char store[8];
@@ -312,6 +312,96 @@ TEST_F(Library, FailedOpensNameEachFileTriedAndLeaveTheProblemAlone) {
   double v = 0;
   EXPECT_EQ(SLVgetobjval(env, lp, &v), 0);
   EXPECT_EQ(v, 42.5);
+}
+
+TEST_F(Library, ReadLoadsOnlyAWholeValidFile) {
+  TempDir dir;
+  const std::string name = dir.file("Simple");
+  struct Case {
+    const char* text;
+    int code, columns;
+    bool mip;
+  } cases[] = {
+      {"Minimize\n obj: x + y\nSubject To\n c: x + y >= 1\nGeneral\n y\nEnd\n", 0, 2, true},
+      {"Minimize\n obj: a + b + c\nSubject To\n c: a + b + c >= 1\nEnd\n", 0, 3, false},
+      {"Maximize\n obj: x + y\nSubject To\n c: x + y <= 1\nSOS\n s: S1:: x:1 y:2\nEnd\n", 0,
+       2, true},
+      // Faults: the problem keeps the model of the read before.
+      {"Minimize\n obj: x y\nEnd\n", SLV_ERR_FILE_FORMAT, 2, true},
+      {"", SLV_ERR_FILE_FORMAT, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.write("Simple", c.text);
+    EXPECT_EQ(SLVreadcopyprob(env, lp, name.c_str(), "lp"), c.code);
+    if (c.code != 0) {
+      expect_one_error(c.code);
+      continue;
+    }
+    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_EQ(SLVgetnumcols(env, lp), c.columns);
+    EXPECT_EQ(lp->has_column_types, c.mip);
+  }
+  EXPECT_EQ(SLVgetnumcols(env, lp), 2);
+  EXPECT_STREQ(lp->model.column_name(1), "y");
+}
+
+TEST_F(Library, ReadReportsWarningsAndNamesTheFaultyLine) {
+  TempDir dir;
+  // 25 rows without variables: the first 20 warnings, then their count.
+  std::string text = "Minimize\n obj: x\nSubject To\n";
+  for (int k = 0; k < 25; k++) text += " r" + std::to_string(k) + ": >= 0\n";
+  dir.write("Simple.lp", text + "General\n x\nEnd\n");
+  // Found under the ".lp" name: nothing said about the first name.
+  EXPECT_EQ(SLVreadcopyprob(env, lp, dir.file("Simple").c_str(), "lp"), 0);
+  EXPECT_TRUE(errors.lines.empty());
+  ASSERT_EQ(warnings.lines.size(), 21u);
+  EXPECT_EQ(warnings.lines.back(), "5 more warnings not shown");
+  EXPECT_EQ(SLVgetnumcols(env, lp), 1);
+
+  dir.write("bad", "Minimize\n obj: x\n\nSubject To\n c: x >= 1 2\nEnd\n");
+  EXPECT_EQ(SLVreadcopyprob(env, lp, dir.file("bad").c_str(), "lp"), SLV_ERR_FILE_FORMAT);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("line 5"), std::string::npos) << errors.lines[0];
+  EXPECT_EQ(errors.lines[0].rfind("SLV error 1203: ", 0), 0u) << errors.lines[0];
+}
+
+// ---- Optimizer -------------------------------------------------------------
+
+TEST_F(Library, OptimizerRecordsTheOutcomeQuietlyAtScreenIndicatorZero) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    int status;
+    bool solution;
+    double objective;
+  } cases[] = {
+      // max x + y, 2x + 2y <= 5, integers: 2.
+      {"Maximize\n obj: x + y\nSubject To\n c: 2 x + 2 y <= 5\nGeneral\n x y\nEnd\n",
+       SLV_STAT_OPTIMAL, true, 2.0},
+      {"Minimize\n obj: x\nSubject To\n c: 2 x = 1\nGeneral\n x\nEnd\n", SLV_STAT_INFEASIBLE,
+       false, 0.0},
+  };
+  // No destination at all: nothing may reach either stream, the engine's
+  // own prints included.
+  SLVENVptr quiet = SLVopenenv(nullptr);
+  SLVLPptr qlp = SLVcreateprob(quiet, nullptr, "quiet");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.write("Simple", c.text);
+    ASSERT_EQ(SLVreadcopyprob(quiet, qlp, dir.file("Simple").c_str(), "lp"), 0);
+    OutputCapture out(stdout), err(stderr);
+    EXPECT_EQ(SLVmipopt(quiet, qlp), 0);
+    EXPECT_EQ(out.finish(), "");
+    EXPECT_EQ(err.finish(), "");
+    EXPECT_EQ(SLVgetstat(quiet, qlp), c.status);
+    double objval = -99;
+    EXPECT_EQ(SLVgetobjval(quiet, qlp, &objval), c.solution ? 0 : SLV_ERR_NO_SOLUTION);
+    EXPECT_NEAR(objval, c.solution ? c.objective : -99, 1e-9);
+  }
+  slv::destroy_prob(qlp);
+  slv::destroy_env(quiet);
 }
 
 // ---- Optimizer refusal ---------------------------------------------------
