@@ -369,39 +369,97 @@ TEST_F(Library, ReadReportsWarningsAndNamesTheFaultyLine) {
 
 // ---- Optimizer -------------------------------------------------------------
 
+struct Row {
+  std::vector<std::pair<int, double>> terms;
+  double lower, upper;
+};
+
+// Gives m the rows, building the column-wise matrix the model keeps.
+void set_rows(lp::Model* m, const std::vector<Row>& rows) {
+  const int n = m->num_columns();
+  m->col_start.assign(1, 0);
+  m->row_index.clear();
+  m->value.clear();
+  for (int j = 0; j < n; j++) {
+    for (std::size_t r = 0; r < rows.size(); r++)
+      for (const auto& [col, coef] : rows[r].terms)
+        if (col == j) {
+          m->row_index.push_back(static_cast<int>(r));
+          m->value.push_back(coef);
+        }
+    m->col_start.push_back(static_cast<int>(m->row_index.size()));
+  }
+  for (std::size_t r = 0; r < rows.size(); r++) {
+    m->row_names.push_back("r" + std::to_string(r));
+    m->row_lower.push_back(rows[r].lower);
+    m->row_upper.push_back(rows[r].upper);
+  }
+}
+
 TEST_F(Library, OptimizerRecordsTheOutcomeQuietlyAtScreenIndicatorZero) {
-  TempDir dir;
+  constexpr double inf = lp::kInfinity;
+  // max x + y + 0.5, 2x + 2y <= 5, integers: 2.5 at x + y = 2.
+  lp::Model optimal = make_model({"x", "y"});
+  optimal.sense = lp::ObjectiveSense::Maximize;
+  optimal.objective_offset = 0.5;
+  set_rows(&optimal, {{{{0, 2.0}, {1, 2.0}}, -inf, 5.0}});
+  // min x, 2x = 1, x integer: no integer solution.
+  lp::Model infeasible = make_model({"x"});
+  set_rows(&infeasible, {{{{0, 2.0}}, 1.0, 1.0}});
   struct Case {
-    const char* text;
+    const char* name;
+    lp::Model* model;
     int status;
     bool solution;
     double objective;
   } cases[] = {
-      // max x + y, 2x + 2y <= 5, integers: 2.
-      {"Maximize\n obj: x + y\nSubject To\n c: 2 x + 2 y <= 5\nGeneral\n x y\nEnd\n",
-       SLV_STAT_OPTIMAL, true, 2.0},
-      {"Minimize\n obj: x\nSubject To\n c: 2 x = 1\nGeneral\n x\nEnd\n", SLV_STAT_INFEASIBLE,
-       false, 0.0},
+      {"optimal", &optimal, SLV_STAT_OPTIMAL, true, 2.5},
+      {"infeasible", &infeasible, SLV_STAT_INFEASIBLE, false, 0.0},
   };
   // No destination at all: nothing may reach either stream, the engine's
   // own prints included.
   SLVENVptr quiet = SLVopenenv(nullptr);
   SLVLPptr qlp = SLVcreateprob(quiet, nullptr, "quiet");
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    dir.write("Simple", c.text);
-    ASSERT_EQ(SLVreadcopyprob(quiet, qlp, dir.file("Simple").c_str(), "lp"), 0);
+    SCOPED_TRACE(c.name);
+    slv::install_model(qlp, lp::Model(*c.model));
     OutputCapture out(stdout), err(stderr);
     EXPECT_EQ(SLVmipopt(quiet, qlp), 0);
     EXPECT_EQ(out.finish(), "");
     EXPECT_EQ(err.finish(), "");
     EXPECT_EQ(SLVgetstat(quiet, qlp), c.status);
     double objval = -99;
+    double x[2] = {-99, -99};
     EXPECT_EQ(SLVgetobjval(quiet, qlp, &objval), c.solution ? 0 : SLV_ERR_NO_SOLUTION);
+    EXPECT_EQ(SLVgetx(quiet, qlp, x, 0, c.model->num_columns() - 1),
+              c.solution ? 0 : SLV_ERR_NO_SOLUTION);
     EXPECT_NEAR(objval, c.solution ? c.objective : -99, 1e-9);
+    if (c.solution) {
+      EXPECT_NEAR(x[0] + x[1], 2.0, 1e-9);
+    }
   }
   slv::destroy_prob(qlp);
   slv::destroy_env(quiet);
+}
+
+TEST_F(Library, OptimizerLogGoesThroughTheResultsChannel) {
+  lp::Model m = make_model({"x", "y"});
+  m.sense = lp::ObjectiveSense::Maximize;
+  m.objective = {3.0, 2.0};
+  set_rows(&m, {{{{0, 3.0}, {1, 2.0}}, -lp::kInfinity, 7.5}});
+  slv::install_model(lp, std::move(m));
+  LineCapture results;
+  env->router.add(slv::Channel::Results, results.destination());
+  OutputCapture out(stdout), err(stderr);
+  EXPECT_EQ(SLVmipopt(env, lp), 0);
+  EXPECT_EQ(out.finish(), "");
+  EXPECT_EQ(err.finish(), "");
+  EXPECT_FALSE(results.lines.empty());
+  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_EQ(SLVgetstat(env, lp), SLV_STAT_OPTIMAL);
+  double objval = 0;
+  EXPECT_EQ(SLVgetobjval(env, lp, &objval), 0);
+  EXPECT_NEAR(objval, 7.0, 1e-9);  // 3x + 2y <= 7.5 in integers: 7 (x = 1, y = 2)
 }
 
 // ---- Optimizer refusal ---------------------------------------------------
