@@ -144,7 +144,10 @@ int SLVgetx(SLVENVptr env, SLVLPptr lp, double *x, int begin, int end);
  * pointers of the names that begin inside the store are set, *surplus_p is
  * the negative shortfall and SLV_ERR_NEGATIVE_SURPLUS is returned with one
  * error line. Returns SLV_ERR_NO_NAMES (one line) for a problem without
- * columns, SLV_ERR_INDEX_RANGE for a range outside the columns. */
+ * columns, SLV_ERR_INDEX_RANGE for a range outside the columns (begin < 0 or
+ * end > numcols - 1; end < begin writes nothing and leaves the surplus at
+ * storespace), SLV_ERR_BAD_ARGUMENT for a negative storespace. A shortfall
+ * beyond the range of int gives the surplus INT_MIN. */
 int SLVgetcolname(SLVENVptr env, SLVLPptr lp, char **name, char *namestore,
                   int storespace, int *surplus_p, int begin, int end);
 
