@@ -33,6 +33,7 @@ using LineSink = std::function<void(LineKind, std::string_view)>;
 struct Limits {
   long max_nodes = -1;       // < 0: no limit
   double max_seconds = -1;   // < 0: no limit
+  bool test_abort_in_child = false;  // tests only: the engine aborts in the search
 };
 
 struct Outcome {
