@@ -343,7 +343,7 @@ TEST_F(Library, ReadLoadsOnlyAWholeValidFile) {
     EXPECT_EQ(SLVgetnumcols(env, lp), c.columns);
     EXPECT_EQ(lp->has_column_types, c.mip);
   }
-  EXPECT_EQ(SLVgetnumcols(env, lp), 2);
+  ASSERT_EQ(SLVgetnumcols(env, lp), 2);
   EXPECT_STREQ(lp->model.column_name(1), "y");
 }
 
