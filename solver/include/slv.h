@@ -51,6 +51,8 @@ typedef struct SLVlp *SLVLPptr;   /* a problem object */
 #define SLV_ERR_NO_PROBLEM        1002 /* null or invalid problem object */
 #define SLV_ERR_NULL_POINTER      1003 /* a required pointer argument is null */
 #define SLV_ERR_NO_MEMORY         1004 /* memory ran out */
+#define SLV_ERR_BAD_ARGUMENT      1005 /* an argument value is invalid (a negative store size) */
+#define SLV_ERR_INTERNAL          1006 /* an unexpected internal failure */
 /* Parameters */
 #define SLV_ERR_BAD_PARAM_NUMBER  1101 /* no parameter has that number */
 #define SLV_ERR_PARAM_OUT_OF_RANGE 1102 /* the value is outside the parameter's range */
@@ -90,8 +92,12 @@ SLVLPptr SLVcreateprob(SLVENVptr env, int *status_p, const char *probname_str);
 /* Reads the model in filename_str into lp, replacing what lp held. The file
  * type "lp" (in any case) selects the LP format; the file is opened as named
  * and, only when that open or its first read fails, with ".lp" appended.
- * One error line for each name that cannot be opened; one for a format error
- * (naming the file's line and column). On any failure lp is left unchanged.
+ * A name that exists but cannot be read (a directory) counts as missing.
+ * When neither name can be opened: SLV_ERR_FILE_OPEN and one error line for
+ * each, the given name first; when the ".lp" name opens, nothing is said
+ * about the first. A file above 1 GiB is refused (SLV_ERR_FILE_TOO_LARGE). A
+ * format error is one line, the reader's, naming the file's line and column
+ * (SLV_ERR_FILE_FORMAT). On any failure lp is left unchanged.
  * Warnings about accepted but irregular content go to the warning channel.
  * A model with no integer, binary, semi-continuous or semi-integer column, no
  * special ordered set, no indicator, no lazy constraint and no user cut is
@@ -138,7 +144,10 @@ int SLVgetx(SLVENVptr env, SLVLPptr lp, double *x, int begin, int end);
  * pointers of the names that begin inside the store are set, *surplus_p is
  * the negative shortfall and SLV_ERR_NEGATIVE_SURPLUS is returned with one
  * error line. Returns SLV_ERR_NO_NAMES (one line) for a problem without
- * columns, SLV_ERR_INDEX_RANGE for a range outside the columns. */
+ * columns, SLV_ERR_INDEX_RANGE for a range outside the columns (begin < 0 or
+ * end > numcols - 1; end < begin writes nothing and leaves the surplus at
+ * storespace), SLV_ERR_BAD_ARGUMENT for a negative storespace. A shortfall
+ * beyond the range of int gives the surplus INT_MIN. */
 int SLVgetcolname(SLVENVptr env, SLVLPptr lp, char **name, char *namestore,
                   int storespace, int *surplus_p, int begin, int end);
 

@@ -17,6 +17,8 @@ constexpr ErrorEntry kErrors[] = {
     {SLV_ERR_NO_PROBLEM, "No problem exists."},
     {SLV_ERR_NULL_POINTER, "Null pointer argument."},
     {SLV_ERR_NO_MEMORY, "Out of memory."},
+    {SLV_ERR_BAD_ARGUMENT, "Invalid argument."},
+    {SLV_ERR_INTERNAL, "Internal error."},
     {SLV_ERR_BAD_PARAM_NUMBER, "Bad parameter number."},
     {SLV_ERR_PARAM_OUT_OF_RANGE, "Parameter value out of range."},
     {SLV_ERR_FILE_OPEN, "Could not open or read the file."},

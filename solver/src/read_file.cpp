@@ -1,0 +1,158 @@
+#include "read_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lp_reader.h"
+#include "prob.h"
+
+namespace slv {
+
+namespace {
+
+struct FileCloser {
+  std::FILE* f;
+  ~FileCloser() { std::fclose(f); }
+};
+
+bool same_ascii_nocase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); i++)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+
+std::string reason(int error_number) {
+  return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
+}
+
+std::string cannot_open(const std::string& name, int error_number) {
+  return "Could not open file " + quoted(name) + reason(error_number) + ".";
+}
+
+}  // namespace
+
+FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
+  text->bytes.clear();
+  text->error_number = 0;
+  errno = 0;
+  std::FILE* f = std::fopen(name, "rb");
+  if (f == nullptr) {
+    text->error_number = errno;
+    return FileRead::CannotOpen;
+  }
+  FileCloser closer{f};
+
+  struct stat info;
+  if (fstat(fileno(f), &info) == 0) {
+    // A directory opens on some systems; it is no model file.
+    if (S_ISDIR(info.st_mode)) {
+      text->error_number = EISDIR;
+      return FileRead::CannotOpen;
+    }
+    if (S_ISREG(info.st_mode)) {
+      if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
+      text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    }
+  }
+
+  // Chunks, not the size from fstat alone: pipes and growing files have none.
+  constexpr std::size_t kChunk = 1 << 16;
+  std::size_t size = 0;
+  bool first = true;
+  for (;;) {
+    const std::size_t want = std::min(kChunk, limit + 1 - std::min(size, limit));
+    text->bytes.resize(size + want);
+    errno = 0;
+    const std::size_t got = std::fread(text->bytes.data() + size, 1, want, f);
+    size += got;
+    if (size > limit) {
+      text->bytes.clear();
+      return FileRead::TooLarge;
+    }
+    if (got < want) {
+      if (std::ferror(f)) {
+        text->error_number = errno;
+        text->bytes.clear();
+        return first ? FileRead::CannotOpen : FileRead::ReadFailed;
+      }
+      break;  // end of file
+    }
+    first = false;
+  }
+  text->bytes.resize(size + 1);
+  text->bytes[size] = '\0';
+  return FileRead::Ok;
+}
+
+}  // namespace slv
+
+using slv::fail;
+
+int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
+                    const char* filetype_str) {
+  if (const int code = slv::check_handles(env, lp)) return code;
+  return slv::guarded(env, [&]() -> int {
+    if (filename_str == nullptr)
+      return fail(env, SLV_ERR_NULL_POINTER, "The file name is a null pointer.");
+    if (filetype_str == nullptr)
+      return fail(env, SLV_ERR_NULL_POINTER, "The file type is a null pointer.");
+    if (!slv::same_ascii_nocase(filetype_str, "lp"))
+      return fail(env, SLV_ERR_FILE_TYPE,
+                  "Unknown file type " + slv::quoted(filetype_str) + "; only 'lp' is supported.");
+
+    // The name as given first; the ".lp" name only when that one is missing.
+    // The first name's failure is shown only when the second fails too:
+    // finding the model under the ".lp" name is the normal fallback.
+    std::string opened = filename_str;
+    slv::FileText text;
+    slv::FileRead got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
+    if (got == slv::FileRead::CannotOpen) {
+      const std::string first = slv::cannot_open(opened, text.error_number);
+      opened += ".lp";
+      got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
+      if (got == slv::FileRead::CannotOpen) {
+        fail(env, SLV_ERR_FILE_OPEN, first);
+        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text.error_number));
+      }
+    }
+    switch (got) {
+      case slv::FileRead::Ok:
+      case slv::FileRead::CannotOpen:  // handled above
+        break;
+      case slv::FileRead::ReadFailed:
+        return fail(env, SLV_ERR_FILE_OPEN,
+                    "Could not read file " + slv::quoted(opened) + slv::reason(text.error_number) +
+                        ".");
+      case slv::FileRead::TooLarge:
+        return fail(env, SLV_ERR_FILE_TOO_LARGE,
+                    "File " + slv::quoted(opened) + " is larger than the limit of " +
+                        std::to_string(slv::kMaxModelFileBytes) + " bytes.");
+    }
+
+    // Parse into a scratch model so a failed read leaves lp as it was.
+    lp::Model scratch;
+    const lp::ReadResult result = lp::read_lp(text.bytes.data(), text.size(), opened, &scratch);
+    text.bytes = std::vector<char>();  // the file text is no longer needed
+    for (const std::string& w : result.warnings) env->router.write(slv::Channel::Warning, w);
+    if (result.warning_count > result.warnings.size())
+      env->router.write(slv::Channel::Warning,
+                        std::to_string(result.warning_count - result.warnings.size()) +
+                            " more warnings not shown");
+    if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);
+    slv::install_model(lp, std::move(scratch));
+    return 0;
+  });
+}
