@@ -197,6 +197,7 @@ class Parser {
   unsigned sos_header(const Token** type);
   bool commit_row(Section s, const Token& first, const Expr& e, double lo, double up);
   void clear_row();
+  void note_label(const Token& first);
   bool set_lower(int j, double v, const Token& at);
   bool set_upper(int j, double v, const Token& at);
 
@@ -218,7 +219,6 @@ class Parser {
   std::vector<int> slot_;
   std::vector<int> row_cols_;
   std::vector<double> row_vals_;
-  NameTable labels_;
   std::vector<int> sos_mark_;  // per column: index of the last set that listed it
 };
 
@@ -384,6 +384,12 @@ bool Parser::add_term(ExprMode mode, const Token& v, double coef, Expr* e) {
   return true;
 }
 
+void Parser::note_label(const Token& first) {
+  if (label_.empty()) return;
+  st_.labels.push_back({NameTable::hash_name(label_), label_,
+                        static_cast<std::uint32_t>(std::min<std::size_t>(first.line, UINT32_MAX))});
+}
+
 void Parser::clear_row() {
   for (int j : row_cols_) slot_[static_cast<std::size_t>(j)] = -1;
   row_cols_.clear();
@@ -542,11 +548,7 @@ bool Parser::end_of_statement() {
 
 bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo, double up) {
   std::string name = statement_name();
-  if (!label_.empty()) {
-    bool added = false;
-    labels_.intern(label_, &added);
-    if (!added) diag_.warning(first.line, "constraint label " + quote(label_) + " is used more than once; both constraints are kept");
-  }
+  note_label(first);
   if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(name) + " has no variables");
   if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(name) + " is free (it has no finite side)");
   if (s == Section::Constraints) {
@@ -756,11 +758,7 @@ bool Parser::parse_indicator(Section s, unsigned head, const Token& first) {
   }
   ind.sense = c;
   ind.rhs = rhs;
-  if (!label_.empty()) {
-    bool added = false;
-    labels_.intern(label_, &added);
-    if (!added) diag_.warning(first.line, "constraint label " + quote(label_) + " is used more than once; both constraints are kept");
-  }
+  note_label(first);
   if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(ind.name) + " has no variables");
   if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(ind.name) + " is free (it has no finite side)");
   m_->indicators.push_back(std::move(ind));
