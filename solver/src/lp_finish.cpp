@@ -37,6 +37,10 @@ bool resolve_column(ReadState& st, Diagnostics& diag, int j, ColumnType* type) {
   double& lo = st.lower[k];
   double& up = st.upper[k];
   std::size_t line = st.first_line[k];
+  if ((f & ~(kLowerGiven | kUpperGiven)) == 0 && lo <= up) {
+    *type = ColumnType::Continuous;  // the common case, with nothing to report
+    return true;
+  }
   std::string name = quote(st.columns.name(j));
 
   if ((f & kBinary) && (f & kSemi))

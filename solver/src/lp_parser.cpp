@@ -279,6 +279,7 @@ bool Parser::expected(const Token& t, const std::string& what, bool same_line) {
 bool Parser::header_at(Header* h) {
   const Token& t = peek(0);
   if (t.kind != TokenKind::Name || !t.line_start) return false;
+  if (peek(1).kind == TokenKind::Colon && !peek(1).line_start) return false;  // a label, checked first as most common
   const HeaderWord* w = header_word(t);
   if (!w) return false;
   unsigned n = 1;
