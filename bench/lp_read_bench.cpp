@@ -1,8 +1,12 @@
 // Times a complete read of an LP file (file to buffer to model) and reports
-// its throughput and peak memory. Without an argument it first writes a
-// generated file of a million nonzeros over two hundred thousand columns to
-// a temporary path; with a path it times that file; "--generate PATH" only
-// writes the generated file.
+// its throughput and peak memory. Without an argument it writes two
+// generated files of a million nonzeros over two hundred thousand columns to
+// a temporary path and times each: one whose rows pick their columns at
+// random, and one whose rows use consecutive columns, so that the gap
+// between the two shows what memory access costs. With a path it times that
+// file; "--generate PATH" and "--generate-consecutive PATH" only write the
+// generated file.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +51,9 @@ void put_coefficient(std::FILE* f, Random& rnd, bool first) {
   }
 }
 
-bool generate(const char* path) {
+enum class Shape { Random, Consecutive };
+
+bool generate(const char* path, Shape shape) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   std::vector<char> buffer(1 << 20);
@@ -62,20 +68,24 @@ bool generate(const char* path) {
   }
   std::fprintf(f, "\nSubject To\n");
   long written = 0;
+  int last_column = kColumns - 1;
   for (int i = 0; written < kNonzeros; ++i) {
     int terms = 5 + rnd.below(6);
     if (terms > kNonzeros - written) terms = static_cast<int>(kNonzeros - written);
     std::fprintf(f, " r%d:", i);
-    int column = rnd.below(kColumns);
+    int column = shape == Shape::Random ? rnd.below(kColumns) : last_column;
     for (int k = 0; k < terms; ++k) {
       std::fputc(' ', f);
       put_coefficient(f, rnd, k == 0);
-      column = (column + 1 + rnd.below(kColumns / 16)) % kColumns;
+      // Random rows jump anywhere; consecutive rows go on where the last ended.
+      column = shape == Shape::Random ? (column + 1 + rnd.below(kColumns / 16)) % kColumns
+                                      : (column + 1) % kColumns;
       std::fprintf(f, " x%d", column);
     }
     static const char* const kSense[] = {"<=", ">=", "="};
     std::fprintf(f, " %s %d\n", kSense[rnd.below(3)], rnd.below(1000));
     written += terms;
+    last_column = column;
   }
   std::fprintf(f, "Bounds\n");
   for (int j = 0; j < kColumns; j += 4) {
@@ -133,50 +143,60 @@ bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2]) ? 0 : 1;
-  std::string path;
-  bool generated = argc < 2;
-  if (generated) {
-    char tmpl[] = "/tmp/lp_read_bench_XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd < 0) return 1;
-    close(fd);
-    path = tmpl;
-    if (!generate(path.c_str())) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-  } else {
-    path = argv[1];
+// Runs kRuns complete reads of path and prints the figures under title.
+bool time_file(const std::string& path, const char* title) {
+  // The peak is measured from here: freed memory of earlier reads goes back
+  // to the system first, and the high-water mark starts again.
+  malloc_trim(0);
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
   }
-
   long baseline_kib = status_kib("VmRSS:");
   std::vector<double> seconds;
   std::size_t size = 0, nonzeros = 0;
   int columns = 0, rows = 0;
   for (int run = 0; run < kRuns; ++run) {
     auto t0 = std::chrono::steady_clock::now();
-    if (!read_once(path.c_str(), &size, &columns, &rows, &nonzeros)) {
-      if (generated) std::remove(path.c_str());
-      return 1;
-    }
+    if (!read_once(path.c_str(), &size, &columns, &rows, &nonzeros)) return false;
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  if (generated) std::remove(path.c_str());
   std::sort(seconds.begin(), seconds.end());
   double median = seconds[seconds.size() / 2];
   double mb = static_cast<double>(size) / 1e6;
   long peak_kib = status_kib("VmHWM:");
   double peak_mb = static_cast<double>(peak_kib - baseline_kib) * 1024.0 / 1e6;
 
-  std::printf("file             %s%s\n", generated ? "generated " : "", path.c_str());
+  std::printf("file             %s\n", title);
   std::printf("size             %.1f MB (%d columns, %d rows, %zu nonzeros)\n", mb, columns, rows, nonzeros);
   std::printf("read, median     %.3f s of %d runs (best %.3f s)\n", median, kRuns, seconds.front());
   std::printf("throughput       %.0f MB/s (target >= 100 MB/s)\n", mb / median);
-  std::printf("peak memory      %.1f MB above the start, %.2f x file size (target <= 3 x); VmHWM %.1f MB\n",
-              peak_mb, peak_mb / mb, static_cast<double>(peak_kib) * 1024.0 / 1e6);
-  return 0;
+  std::printf("peak memory      %.1f MB above the start, %.2f x file size (target <= 3 x)\n", peak_mb,
+              peak_mb / mb);
+  return true;
+}
+
+// Writes the generated file of one shape to a temporary path and times it.
+bool time_generated(Shape shape, const char* title) {
+  char tmpl[] = "/tmp/lp_read_bench_XXXXXX";
+  int fd = mkstemp(tmpl);
+  if (fd < 0) return false;
+  close(fd);
+  bool ok = generate(tmpl, shape);
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", tmpl);
+  ok = ok && time_file(tmpl, title);
+  std::remove(tmpl);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2], Shape::Random) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--generate-consecutive") == 0)
+    return generate(argv[2], Shape::Consecutive) ? 0 : 1;
+  if (argc >= 2) return time_file(argv[1], argv[1]) ? 0 : 1;
+  if (!time_generated(Shape::Random, "generated, rows on random columns")) return 1;
+  std::printf("\n");
+  return time_generated(Shape::Consecutive, "generated, rows on consecutive columns") ? 0 : 1;
 }
