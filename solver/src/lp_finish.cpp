@@ -10,9 +10,9 @@ namespace lp {
 ReadState::ReadState(std::size_t file_size)
     : columns(std::min<std::size_t>(file_size / 128, std::size_t{1} << 22)) {}
 
-int ReadState::add_column(std::string_view name, std::size_t line, std::size_t column) {
+int ReadState::add_column(std::string_view name, std::uint64_t hash, std::size_t line, std::size_t column) {
   bool added = false;
-  int j = columns.intern(name, &added);
+  int j = columns.intern(name, hash, &added);
   if (added) {
     objective.push_back(0.0);
     lower.push_back(0.0);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lp_lexer.h"
+
 namespace lp {
 
 class NameTable {
@@ -18,26 +20,33 @@ class NameTable {
   explicit NameTable(std::size_t expected = 0, bool keep_names = true);
 
   // The number of name, and whether it was new. Numbers are dense, from 0.
-  int intern(std::string_view name, bool* added);
+  // hash is hash_name(name).
+  int intern(std::string_view name, std::uint64_t hash, bool* added);
+  int intern(std::string_view name, bool* added) { return intern(name, hash_name(name), added); }
+  // Starts loading the slot where a lookup of hash begins, so that a lookup
+  // a few tokens later finds it in the cache.
+  void prefetch(std::uint64_t hash) const {
+    __builtin_prefetch(&slots_[static_cast<std::size_t>(hash) & (slots_.size() - 1)]);
+  }
 
   std::string_view name(int id) const { return names_[static_cast<std::size_t>(id)]; }
   int size() const { return count_; }
   void release();  // frees all memory; the table is unusable afterwards
-  static std::uint64_t hash_name(std::string_view s);
+  static std::uint64_t hash_name(std::string_view s) { return lp::hash_name(s); }
 
  private:
   // One cache line holds several slots, and a short name sits in its slot,
   // so a lookup touches a single line in the common case. A longer name
   // keeps a pointer to its bytes in place of them.
   static constexpr std::size_t kInline = 11;
-  struct Slot {
+  // key[0] is the length; a short name follows it zero-padded, a longer
+  // one as a pointer. Short names compare as the whole key.
+  struct alignas(16) Slot {
     int id = -1;
-    unsigned char length = 0;
-    char bytes[kInline] = {};
+    unsigned char key[1 + kInline] = {};
   };
   static_assert(sizeof(Slot) == 16, "slots pack four to a cache line");
 
-  bool matches(const Slot& s, std::string_view name) const;
   void place(std::vector<Slot>& slots, const Slot& s, std::uint64_t hash) const;
   static std::string_view slot_name(const Slot& s);
   void grow();

@@ -137,11 +137,18 @@ class Parser {
   bool run();
 
  private:
-  // ---- tokens: a ring of look-ahead over the lexer
-  static constexpr unsigned kRing = 8;
+  // ---- tokens: a ring of look-ahead over the lexer. The lexer runs
+  // kAhead tokens ahead of the parser, and the name-table slot of each name
+  // is prefetched as it is lexed: by the time the parser looks the name up,
+  // its slot is in the cache. (The lexer reads without context, so lexing
+  // ahead changes no token.)
+  static constexpr unsigned kRing = 32;
+  static constexpr unsigned kAhead = 16;
   const Token& peek(unsigned k = 0) {
-    while (count_ <= k) {
-      ring_[(head_ + count_) & (kRing - 1)] = lexer_.next();
+    while (count_ <= k + kAhead) {
+      Token& t = ring_[(head_ + count_) & (kRing - 1)];
+      lexer_.next(t);
+      if (t.kind == TokenKind::Name) st_.columns.prefetch(t.hash);
       ++count_;
     }
     return ring_[(head_ + k) & (kRing - 1)];
@@ -362,7 +369,7 @@ bool Parser::variable(const Token& v, int* j) {
   // the lexer never glues "3 e9" into one number.
   std::string_view s = v.view();
   if (st_.columns.size() == INT_MAX) return fail(v, "more than 2147483647 variables");
-  int k = st_.add_column(s, v.line, v.column);
+  int k = st_.add_column(s, v.hash, v.line, v.column);
   if (static_cast<std::size_t>(k) == slot_.size()) slot_.push_back(-1);
   *j = k;
   return true;

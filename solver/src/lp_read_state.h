@@ -100,7 +100,7 @@ struct ReadState {
   };
   std::vector<Label> labels;
 
-  int add_column(std::string_view name, std::size_t line, std::size_t column);
+  int add_column(std::string_view name, std::uint64_t hash, std::size_t line, std::size_t column);
 };
 
 // The end-of-read resolution: types and bounds settled, indicator variables
