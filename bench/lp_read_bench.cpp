@@ -143,35 +143,42 @@ bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std
   return true;
 }
 
-// Runs kRuns complete reads of path and prints the figures under title.
-bool time_file(const std::string& path, const char* title) {
-  // The peak is measured from here: freed memory of earlier reads goes back
-  // to the system first, and the high-water mark starts again.
+// Starts a new peak-memory measurement and returns the resident size it
+// starts from. Memory that earlier reads freed goes back to the system
+// first, so that each read is measured alone: the allocator would otherwise
+// keep it and a later read's new blocks would count on top of it.
+long start_peak() {
   malloc_trim(0);
   if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
     std::fputs("5", f);
     std::fclose(f);
   }
-  long baseline_kib = status_kib("VmRSS:");
+  return status_kib("VmRSS:");
+}
+
+// Runs kRuns complete reads of path and prints the figures under title.
+bool time_file(const std::string& path, const char* title) {
   std::vector<double> seconds;
   std::size_t size = 0, nonzeros = 0;
   int columns = 0, rows = 0;
+  long peak_kib = 0;  // the largest growth of one read
   for (int run = 0; run < kRuns; ++run) {
+    long baseline_kib = start_peak();
     auto t0 = std::chrono::steady_clock::now();
     if (!read_once(path.c_str(), &size, &columns, &rows, &nonzeros)) return false;
     seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    peak_kib = std::max(peak_kib, status_kib("VmHWM:") - baseline_kib);
   }
   std::sort(seconds.begin(), seconds.end());
   double median = seconds[seconds.size() / 2];
   double mb = static_cast<double>(size) / 1e6;
-  long peak_kib = status_kib("VmHWM:");
-  double peak_mb = static_cast<double>(peak_kib - baseline_kib) * 1024.0 / 1e6;
+  double peak_mb = static_cast<double>(peak_kib) * 1024.0 / 1e6;
 
   std::printf("file             %s\n", title);
   std::printf("size             %.1f MB (%d columns, %d rows, %zu nonzeros)\n", mb, columns, rows, nonzeros);
   std::printf("read, median     %.3f s of %d runs (best %.3f s)\n", median, kRuns, seconds.front());
   std::printf("throughput       %.0f MB/s (target >= 100 MB/s)\n", mb / median);
-  std::printf("peak memory      %.1f MB above the start, %.2f x file size (target <= 3 x)\n", peak_mb,
+  std::printf("peak memory      %.1f MB during one read, %.2f x file size (target <= 3 x)\n", peak_mb,
               peak_mb / mb);
   return true;
 }

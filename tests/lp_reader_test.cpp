@@ -501,6 +501,41 @@ TEST(LpReader, Fixtures) {
   }
 }
 
+// Messages of the end of the read (types, bounds, repeated labels) point at
+// the first appearance, counted over every kind of line end.
+TEST(LpReader, EndOfReadMessagesPointAtTheFirstAppearance) {
+  struct Where {
+    const char* title;
+    std::string text;
+    const char* message;  // the error, or the warnings joined by '|'
+  };
+  const Where cases[] = {
+      {"error after a byte-order mark and CR LF",
+       "\xEF\xBB\xBFMinimize\r\n obj: x\r\nSubject To\r\n c: x + v >= 1\r\nBinary\r\n v\r\nSemis\r\n v\r\nEnd\r\n",
+       "Error reading LP file 'Simple', line 4, column 9: variable 'v' is declared both binary and semi-continuous."},
+      {"warnings after lone CR and comments",
+       "Minimize\r obj: x \\ note\r\rSubject To\r c: x + y >= 1 \\ more\r\r d: z <= 4\rBounds\r y <= -1\rEnd\r",
+       "line 5: upper bound -1 of 'y' is below its lower bound 0"},
+      {"labels repeated across sections, in file order",
+       "Minimize\n obj: x\nSubject To\n b: x >= 1\n a: x >= 2\n i: w = 1 -> x <= 3\nLazy Constraints\n a: x <= 9\n"
+       " i: x <= 8\nUser Cuts\n b: x <= 7\nBinary\n w\nEnd\n",
+       "line 8: constraint label 'a'|line 9: constraint label 'i'|line 11: constraint label 'b'"},
+  };
+  for (const Where& c : cases) {
+    SCOPED_TRACE(c.title);
+    lp::Model m;
+    lp::ReadResult r = lp::read_lp(c.text.c_str(), c.text.size(), "Simple", &m);
+    if (r.ok) {
+      std::vector<std::string> want = split(c.message);
+      ASSERT_EQ(r.warnings.size(), want.size()) << (r.warnings.empty() ? "" : r.warnings[0]);
+      for (std::size_t k = 0; k < want.size(); ++k)
+        EXPECT_NE(r.warnings[k].find(want[k]), std::string::npos) << r.warnings[k];
+    } else {
+      EXPECT_EQ(r.error, c.message);
+    }
+  }
+}
+
 TEST(LpReader, VeryLongLine) {
   // 5 MB on one line: no limit, no truncation, columns counted in bytes.
   std::string pad(5 << 20, ' ');

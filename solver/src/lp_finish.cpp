@@ -2,58 +2,97 @@
 // the whole file is seen, so that the order of the sections never changes
 // the model.
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "lp_read_state.h"
 
 namespace lp {
 
-ReadState::ReadState(std::size_t file_size)
-    : columns(std::min<std::size_t>(file_size / 128, std::size_t{1} << 22)) {}
+ReadState::ReadState(const char* file_text, std::size_t file_size)
+    : text(file_text), size(file_size), columns(std::min<std::size_t>(file_size / 128, std::size_t{1} << 22)) {
+  row_start.push_back(0);
+}
 
-int ReadState::add_column(std::string_view name, std::uint64_t hash, std::size_t line, std::size_t column) {
+int ReadState::add_column(std::string_view s, std::uint64_t hash) {
   bool added = false;
-  int j = columns.intern(name, hash, &added);
+  int j = columns.intern(s, hash, &added);
   if (added) {
+    name.push_back(s.data());
+    name_length.push_back(static_cast<unsigned char>(s.size()));
     objective.push_back(0.0);
     lower.push_back(0.0);
     upper.push_back(kInfinity);
     flags.push_back(0);
-    first_line.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(line, UINT32_MAX)));
-    first_column.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(column, UINT32_MAX)));
   }
   return j;
 }
 
 namespace {
 
+// Line and column of a place in the text, counted as the lexer counts them.
+// Queries usually come in file order, so it walks on from the last one.
+class Locator {
+ public:
+  Locator(const char* text, std::size_t size) : text_(text), end_(text + size) { restart(); }
+
+  void locate(const char* at, std::size_t* line, std::size_t* column) {
+    if (at < pos_) restart();
+    for (; pos_ < at; ++pos_) {
+      if (*pos_ == '\n' || (*pos_ == '\r' && !(pos_ + 1 < end_ && pos_[1] == '\n'))) {
+        ++line_;
+        line_begin_ = pos_ + 1;
+      }
+    }
+    *line = line_;
+    *column = static_cast<std::size_t>(at - line_begin_) + 1;
+  }
+
+ private:
+  void restart() {
+    pos_ = line_begin_ = text_;
+    if (end_ - text_ >= 3 && static_cast<unsigned char>(text_[0]) == 0xEF &&
+        static_cast<unsigned char>(text_[1]) == 0xBB && static_cast<unsigned char>(text_[2]) == 0xBF)
+      pos_ = line_begin_ = text_ + 3;
+    line_ = 1;
+  }
+
+  const char* text_;
+  const char* end_;
+  const char* pos_;
+  const char* line_begin_;
+  std::size_t line_;
+};
+
 std::string bounds_text(double lo, double up) {
   return "[" + format_number(lo) + ", " + format_number(up) + "]";
 }
 
+std::string_view column_name(const ReadState& st, std::size_t k) { return {st.name[k], st.name_length[k]}; }
+
 // Settles the type and bounds of column j. False after an error.
-bool resolve_column(ReadState& st, Diagnostics& diag, int j, ColumnType* type) {
-  std::size_t k = static_cast<std::size_t>(j);
+bool resolve_column(ReadState& st, Diagnostics& diag, Locator& where, std::size_t k, ColumnType* type) {
   unsigned char f = st.flags[k];
   double& lo = st.lower[k];
   double& up = st.upper[k];
-  std::size_t line = st.first_line[k];
   if ((f & ~(kLowerGiven | kUpperGiven)) == 0 && lo <= up) {
     *type = ColumnType::Continuous;  // the common case, with nothing to report
     return true;
   }
-  std::string name = quote(st.columns.name(j));
+  std::string name = quote(column_name(st, k));
+  std::size_t line, column;
+  where.locate(st.name[k], &line, &column);
 
   if ((f & kBinary) && (f & kSemi))
-    return diag.error(line, st.first_column[k],
-                      "variable " + name + " is declared both binary and semi-continuous");
+    return diag.error(line, column, "variable " + name + " is declared both binary and semi-continuous");
   if ((f & kIndicator) && !(f & kBinary)) {
     if (f & kSemi)
-      return diag.error(line, st.first_column[k],
+      return diag.error(line, column,
                         "indicator variable " + name + " must be binary, but it is declared " +
                             ((f & kGeneral) ? "semi-integer" : "semi-continuous"));
     if (f & kGeneral) {
       if (lo < 0.0 || up > 1.0)
-        return diag.error(line, st.first_column[k],
+        return diag.error(line, column,
                           "indicator variable " + name + " must be binary, but it is an integer in " +
                               bounds_text(lo, up));
     } else {
@@ -94,73 +133,176 @@ bool resolve_column(ReadState& st, Diagnostics& diag, int j, ColumnType* type) {
   return true;
 }
 
-// One counting pass, then a scatter that releases each row-wise block as
-// soon as it is consumed.
-void build_matrix(ReadState& st, Model* m) {
-  std::size_t n = static_cast<std::size_t>(st.columns.size());
-  std::size_t nnz = st.entries.size();
-  m->col_start.assign(n + 1, 0);
-  for (std::size_t i = 0; i < nnz; ++i) ++m->col_start[static_cast<std::size_t>(st.entries.column(i)) + 1];
-  for (std::size_t j = 0; j < n; ++j) m->col_start[j + 1] += m->col_start[j];
-  std::vector<int> next(m->col_start.begin(), m->col_start.end() - 1);
-  m->row_index.resize(nnz);
-  m->value.resize(nnz);
-  std::size_t rows = st.row_start.size() - 1;
-  for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t i = static_cast<std::size_t>(st.row_start[r]); i < static_cast<std::size_t>(st.row_start[r + 1]);
-         ++i) {
-      std::size_t pos = static_cast<std::size_t>(next[static_cast<std::size_t>(st.entries.column(i))]++);
-      m->row_index[pos] = static_cast<int>(r);
-      m->value[pos] = st.entries.value(i);
-      if (((i + 1) & (EntryBlocks::kBlockSize - 1)) == 0) st.entries.release_block_of(i);
-    }
+// Duplicate labels are legal but suspicious: one warning per repetition, in
+// file order. Labels are grouped by sorting their hashes, which is cheaper
+// than a second name table.
+void check_labels(ReadState& st, Diagnostics& diag) {
+  struct Key {
+    std::uint64_t hash;
+    const char* text;
+    std::size_t length;
+  };
+  std::vector<Key> keys;
+  std::size_t count = st.labels.size();
+  for (std::size_t r = 0; r < st.row_names.size(); ++r) count += st.row_names[r].text != nullptr;
+  if (count < 2) return;
+  keys.reserve(count);
+  for (std::size_t r = 0; r < st.row_names.size(); ++r) {
+    const RowName& n = st.row_names[r];
+    if (n.text) keys.push_back({hash_name(n.text, n.value), n.text, n.value});
   }
-  if (nnz > 0) st.entries.release_block_of(nnz - 1);
+  for (std::size_t k = 0; k < st.labels.size(); ++k) {
+    const LabelRef& l = st.labels[k];
+    keys.push_back({hash_name(l.text, l.length), l.text, l.length});
+  }
+  auto view = [](const Key& k) { return std::string_view(k.text, k.length); };
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.text < b.text;
+  });
+  // Within a run of equal hashes, every label equal to an earlier one is a
+  // repetition (runs are short: equal hashes of different names are rare).
+  std::vector<Key> repeated;
+  for (std::size_t a = 0; a < keys.size();) {
+    std::size_t b = a + 1;
+    while (b < keys.size() && keys[b].hash == keys[a].hash) ++b;
+    for (std::size_t k = a + 1; k < b; ++k)
+      for (std::size_t i = a; i < k; ++i)
+        if (view(keys[i]) == view(keys[k])) {
+          repeated.push_back(keys[k]);
+          break;
+        }
+    a = b;
+  }
+  std::vector<Key>().swap(keys);
+  std::sort(repeated.begin(), repeated.end(), [](const Key& a, const Key& b) { return a.text < b.text; });
+  Locator where(st.text, st.size);
+  for (const Key& r : repeated) {
+    std::size_t line, column;
+    where.locate(r.text, &line, &column);
+    diag.warning(line, "constraint label " + quote(view(r)) + " is used more than once; both constraints are kept");
+  }
+  st.labels.release();
 }
 
-// Duplicate labels are legal but suspicious: one warning per repetition,
-// in file order.
-void check_labels(ReadState& st, Diagnostics& diag) {
-  std::vector<ReadState::Label>& labels = st.labels;
-  std::sort(labels.begin(), labels.end(), [](const ReadState::Label& a, const ReadState::Label& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.name != b.name ? a.name < b.name : a.line < b.line;
-  });
-  std::vector<std::pair<std::uint32_t, std::string_view>> repeated;
-  for (std::size_t k = 1; k < labels.size(); ++k)
-    if (labels[k].hash == labels[k - 1].hash && labels[k].name == labels[k - 1].name)
-      repeated.emplace_back(labels[k].line, labels[k].name);
-  std::sort(repeated.begin(), repeated.end());
-  for (const auto& r : repeated)
-    diag.warning(r.first, "constraint label " + quote(r.second) + " is used more than once; both constraints are kept");
-  std::vector<ReadState::Label>().swap(labels);
+template <class T>
+std::vector<T> to_vector(PageArray<T>& a) {
+  std::vector<T> v(a.data(), a.data() + a.size());
+  a.release();
+  return v;
+}
+
+// The column-wise matrix from the row-wise entries: one counting pass, then
+// a few scatter passes, each over a range of columns. A pass moves the
+// entries of its range into the model and packs the others to the front, so
+// that the row-wise copy shrinks as the column-wise one grows and the two
+// never exist whole together.
+void build_matrix(ReadState& st, Model* m) {
+  std::size_t n = m->name_offset.size();
+  std::size_t nnz = st.entry_column.size();
+  std::size_t rows = st.row_start.size() - 1;
+  std::vector<int>& start = m->col_start;
+  start.assign(n + 1, 0);
+  for (std::size_t i = 0; i < nnz; ++i) ++start[static_cast<std::size_t>(st.entry_column[i])];
+  int sum = 0;
+  for (std::size_t j = 0; j <= n; ++j) {
+    int c = start[j];
+    start[j] = sum;
+    sum += c;
+  }
+  // start[j] now is the first place of column j and serves as its cursor;
+  // after the scatter it is the first place of column j + 1.
+  m->row_index.reserve(nnz);
+  m->value.reserve(nnz);
+  constexpr std::size_t kPasses = 4;
+  std::size_t passes = nnz < (std::size_t{1} << 16) ? 1 : kPasses;
+  std::size_t first = 0;  // first column of the pass
+  for (std::size_t p = 1; p <= passes; ++p) {
+    std::size_t goal = nnz * p / passes;
+    std::size_t last = first;  // one past the last column of the pass
+    while (last < n && static_cast<std::size_t>(start[last]) < goal) ++last;
+    if (p == passes) last = n;
+    std::size_t until = last < n ? static_cast<std::size_t>(start[last]) : nnz;
+    m->row_index.resize(until);
+    m->value.resize(until);
+    int lo = static_cast<int>(first), hi = static_cast<int>(last);
+    std::size_t kept = 0;
+    std::size_t begin = 0;
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::size_t end = static_cast<std::size_t>(st.row_start[r + 1]);
+      st.row_start[r] = static_cast<int>(kept);
+      for (std::size_t i = begin; i < end; ++i) {
+        int j = st.entry_column[i];
+        double v = st.entry_value[i];
+        if (j >= lo && j < hi) {
+          std::size_t pos = static_cast<std::size_t>(start[static_cast<std::size_t>(j)]++);
+          m->row_index[pos] = static_cast<int>(r);
+          m->value[pos] = v;
+        } else {
+          st.entry_column[kept] = j;
+          st.entry_value[kept] = v;
+          ++kept;
+        }
+      }
+      begin = end;
+    }
+    st.row_start[rows] = static_cast<int>(kept);
+    st.entry_column.shrink_to(kept);
+    st.entry_value.shrink_to(kept);
+    first = last;
+  }
+  for (std::size_t j = n; j > 0; --j) start[j] = start[j - 1];
+  start[0] = 0;
+  st.entry_column.release();
+  st.entry_value.release();
+  st.row_start.release();
 }
 
 }  // namespace
 
 bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
-  int n = st.columns.size();
-  m->type.assign(static_cast<std::size_t>(n), ColumnType::Continuous);
-  for (int j = 0; j < n; ++j)
-    if (!resolve_column(st, diag, j, &m->type[static_cast<std::size_t>(j)])) return false;
+  st.columns.release();
+  std::size_t n = st.name.size();
+  m->type.assign(n, ColumnType::Continuous);
+  {
+    Locator where(st.text, st.size);
+    for (std::size_t k = 0; k < n; ++k)
+      if (!resolve_column(st, diag, where, k, &m->type[k])) return false;
+  }
+  st.flags.release();
 
   check_labels(st, diag);
 
   std::size_t bytes = 0;
-  for (int j = 0; j < n; ++j) bytes += st.columns.name(j).size() + 1;
-  m->name_store.clear();
-  m->name_store.reserve(bytes);
-  m->name_offset.resize(static_cast<std::size_t>(n));
-  for (int j = 0; j < n; ++j) {
-    std::string_view s = st.columns.name(j);
-    m->name_offset[static_cast<std::size_t>(j)] = m->name_store.size();
-    m->name_store.insert(m->name_store.end(), s.begin(), s.end());
-    m->name_store.push_back('\0');
+  for (std::size_t k = 0; k < n; ++k) bytes += st.name_length[k] + std::size_t{1};
+  m->name_store.resize(bytes);
+  m->name_offset.resize(n);
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    m->name_offset[k] = at;
+    std::memcpy(m->name_store.data() + at, st.name[k], st.name_length[k]);
+    at += st.name_length[k];
+    m->name_store[at++] = '\0';
   }
+  st.name.release();
+  st.name_length.release();
 
-  st.columns.release();
-  m->objective = std::move(st.objective);
-  m->lower = std::move(st.lower);
-  m->upper = std::move(st.upper);
+  m->objective = to_vector(st.objective);
+  m->lower = to_vector(st.lower);
+  m->upper = to_vector(st.upper);
+
+  std::size_t rows = st.row_names.size();
+  m->row_names.reserve(rows);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const RowName& name = st.row_names[r];
+    if (name.text)
+      m->row_names.emplace_back(name.text, name.value);
+    else
+      m->row_names.push_back("c" + std::to_string(name.value));
+  }
+  st.row_names.release();
+  m->row_lower = to_vector(st.row_lower);
+  m->row_upper = to_vector(st.row_upper);
+
   build_matrix(st, m);
   return true;
 }

@@ -204,7 +204,7 @@ class Parser {
   unsigned sos_header(const Token** type);
   bool commit_row(Section s, const Token& first, const Expr& e, double lo, double up);
   void clear_row();
-  void note_label(const Token& first);
+  void note_label();
   bool set_lower(int j, double v, const Token& at);
   bool set_upper(int j, double v, const Token& at);
 
@@ -221,11 +221,15 @@ class Parser {
   long long statement_ = 0;  // 1-based count of constraint-type statements
   std::string sos_name_;
 
-  // The row being assembled: slot_[j] is column j's place in row_cols_, or -1,
-  // so a repeated variable is summed in O(1).
-  std::vector<int> slot_;
+  // The row being assembled. A short row finds a repeated variable by a scan
+  // of its few terms, which touches no per-column memory; a longer one
+  // switches to slot_[j], column j's place in row_cols_ or -1, so that
+  // summing stays O(1) per term.
+  static constexpr std::size_t kScanTerms = 16;
   std::vector<int> row_cols_;
   std::vector<double> row_vals_;
+  std::vector<int> slot_;  // grown to the column count when first used
+  bool slotted_ = false;   // the current row uses slot_
   std::vector<int> sos_mark_;  // per column: index of the last set that listed it
 };
 
@@ -369,9 +373,7 @@ bool Parser::variable(const Token& v, int* j) {
   // the lexer never glues "3 e9" into one number.
   std::string_view s = v.view();
   if (st_.columns.size() == INT_MAX) return fail(v, "more than 2147483647 variables");
-  int k = st_.add_column(s, v.hash, v.line, v.column);
-  if (static_cast<std::size_t>(k) == slot_.size()) slot_.push_back(-1);
-  *j = k;
+  *j = st_.add_column(s, v.hash);
   return true;
 }
 
@@ -382,24 +384,43 @@ bool Parser::add_term(ExprMode mode, const Token& v, double coef, Expr* e) {
   std::size_t k = static_cast<std::size_t>(j);
   if (mode == ExprMode::Objective) {
     st_.objective[k] += coef;
-  } else if (slot_[k] < 0) {
-    slot_[k] = static_cast<int>(row_cols_.size());
+  } else if (!slotted_) {
+    std::size_t n = row_cols_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (row_cols_[i] == j) {
+        row_vals_[i] += coef;
+        return true;
+      }
     row_cols_.push_back(j);
     row_vals_.push_back(coef);
+    if (n + 1 == kScanTerms) {
+      slot_.resize(static_cast<std::size_t>(st_.columns.size()), -1);
+      for (std::size_t i = 0; i <= n; ++i) slot_[static_cast<std::size_t>(row_cols_[i])] = static_cast<int>(i);
+      slotted_ = true;
+    }
   } else {
-    row_vals_[static_cast<std::size_t>(slot_[k])] += coef;
+    if (k >= slot_.size()) slot_.resize(static_cast<std::size_t>(st_.columns.size()), -1);
+    if (slot_[k] < 0) {
+      slot_[k] = static_cast<int>(row_cols_.size());
+      row_cols_.push_back(j);
+      row_vals_.push_back(coef);
+    } else {
+      row_vals_[static_cast<std::size_t>(slot_[k])] += coef;
+    }
   }
   return true;
 }
 
-void Parser::note_label(const Token& first) {
-  if (label_.empty()) return;
-  st_.labels.push_back({NameTable::hash_name(label_), label_,
-                        static_cast<std::uint32_t>(std::min<std::size_t>(first.line, UINT32_MAX))});
+// Labels of model rows stay with the row's name; the others are listed here,
+// and the end of the read looks for repetitions among all of them.
+void Parser::note_label() {
+  if (!label_.empty()) st_.labels.push_back({label_.data(), label_.size()});
 }
 
 void Parser::clear_row() {
-  for (int j : row_cols_) slot_[static_cast<std::size_t>(j)] = -1;
+  if (slotted_)
+    for (int j : row_cols_) slot_[static_cast<std::size_t>(j)] = -1;
+  slotted_ = false;
   row_cols_.clear();
   row_vals_.clear();
 }
@@ -555,20 +576,24 @@ bool Parser::end_of_statement() {
 }
 
 bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo, double up) {
-  std::string name = statement_name();
-  note_label(first);
-  if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(name) + " has no variables");
-  if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(name) + " is free (it has no finite side)");
+  if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(statement_name()) + " has no variables");
+  if (lo <= -kInfinity && up >= kInfinity)
+    diag_.warning(first.line, "constraint " + quote(statement_name()) + " is free (it has no finite side)");
   if (s == Section::Constraints) {
-    if (m_->row_names.size() >= static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 constraints");
-    for (std::size_t k = 0; k < row_cols_.size(); ++k)
-      if (row_vals_[k] != 0.0) st_.entries.push(row_cols_[k], row_vals_[k]);
-    if (st_.entries.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
-    st_.row_start.push_back(static_cast<int>(st_.entries.size()));
-    m_->row_names.push_back(std::move(name));
-    m_->row_lower.push_back(lo);
-    m_->row_upper.push_back(up);
+    if (st_.row_lower.size() >= static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 constraints");
+    for (std::size_t k = 0; k < row_cols_.size(); ++k) {
+      if (row_vals_[k] == 0.0) continue;
+      st_.entry_column.push_back(row_cols_[k]);
+      st_.entry_value.push_back(row_vals_[k]);
+    }
+    if (st_.entry_column.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
+    st_.row_start.push_back(static_cast<int>(st_.entry_column.size()));
+    st_.row_names.push_back(label_.empty() ? RowName{nullptr, static_cast<std::size_t>(statement_)}
+                                           : RowName{label_.data(), label_.size()});
+    st_.row_lower.push_back(lo);
+    st_.row_upper.push_back(up);
   } else {
+    note_label();
     RowList& list = s == Section::Lazy ? m_->lazy : m_->cuts;
     for (std::size_t k = 0; k < row_cols_.size(); ++k) {
       if (row_vals_[k] == 0.0) continue;
@@ -577,7 +602,7 @@ bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo,
     }
     if (list.index.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
     list.start.push_back(static_cast<int>(list.index.size()));
-    list.names.push_back(std::move(name));
+    list.names.push_back(statement_name());
     list.lower.push_back(lo);
     list.upper.push_back(up);
   }
@@ -766,7 +791,7 @@ bool Parser::parse_indicator(Section s, unsigned head, const Token& first) {
   }
   ind.sense = c;
   ind.rhs = rhs;
-  note_label(first);
+  note_label();
   if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(ind.name) + " has no variables");
   if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(ind.name) + " is free (it has no finite side)");
   m_->indicators.push_back(std::move(ind));
@@ -972,7 +997,7 @@ bool Parser::parse_sos_members(SosSet* set) {
     if (weight.number >= kInfinity) return fail(weight, "number out of range: " + quote(weight.view()));
     int j;
     if (!variable(var, &j)) return false;
-    if (sos_mark_.size() < slot_.size()) sos_mark_.resize(slot_.size(), -1);
+    if (sos_mark_.size() <= static_cast<std::size_t>(j)) sos_mark_.resize(static_cast<std::size_t>(st_.columns.size()), -1);
     int set_index = static_cast<int>(m_->sos.size());
     if (sos_mark_[static_cast<std::size_t>(j)] == set_index)
       return fail(var, quote(var.view()) + " is listed twice" + context());

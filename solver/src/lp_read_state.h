@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lp_model.h"
 #include "lp_names.h"
+#include "lp_pages.h"
 #include "lp_reader.h"
 
 namespace lp {
@@ -25,37 +25,6 @@ enum ColumnFlag : unsigned char {
   kBinary = 8,
   kSemi = 16,
   kIndicator = 32,  // used as an indicator variable
-};
-
-// Model-row entries in file order, in fixed-size blocks so that the
-// column-wise matrix can be built while the row-wise blocks are released one
-// after another: the two copies never coexist whole.
-class EntryBlocks {
- public:
-  static constexpr std::size_t kBlockShift = 16;
-  static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockShift;
-
-  void push(int column, double value) {
-    std::size_t k = size_ & (kBlockSize - 1);
-    if (k == 0) blocks_.push_back(std::make_unique<Block>());
-    Block& b = *blocks_.back();
-    b.column[k] = column;
-    b.value[k] = value;
-    ++size_;
-  }
-  std::size_t size() const { return size_; }
-  int column(std::size_t i) const { return blocks_[i >> kBlockShift]->column[i & (kBlockSize - 1)]; }
-  double value(std::size_t i) const { return blocks_[i >> kBlockShift]->value[i & (kBlockSize - 1)]; }
-  // Frees the block that holds entry i; entries of it must not be read again.
-  void release_block_of(std::size_t i) { blocks_[i >> kBlockShift].reset(); }
-
- private:
-  struct Block {
-    int column[kBlockSize];
-    double value[kBlockSize];
-  };
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::size_t size_ = 0;
 };
 
 class Diagnostics {
@@ -77,30 +46,46 @@ std::string format_number(double v);
 // non-ASCII bytes as 0xNN.
 std::string quote(std::string_view text);
 
+// A model row's name as read: a label in the text, or none (then the row is
+// named c<statement>). The model's strings are made once, at the end.
+struct RowName {
+  const char* text;   // nullptr: no label
+  std::size_t value;  // label length, or the statement number
+};
+
+// A label of a lazy constraint, user cut or indicator (model rows keep
+// theirs in RowName), for the duplicate check at the end.
+struct LabelRef {
+  const char* text;
+  std::size_t length;
+};
+
 struct ReadState {
-  explicit ReadState(std::size_t file_size);
+  ReadState(const char* text, std::size_t size);
 
-  // Columns, in order of first appearance; the vectors are parallel.
+  const char* text;  // the file, for the positions of end-of-read messages
+  std::size_t size;
+
+  // Columns, in order of first appearance; the arrays are parallel. A
+  // column's name is its first appearance in the text, which also gives the
+  // line of messages about it.
   NameTable columns;
-  std::vector<double> objective;
-  std::vector<double> lower, upper;  // as given (defaults 0 and +kInfinity)
-  std::vector<unsigned char> flags;  // ColumnFlag bits
-  std::vector<std::uint32_t> first_line, first_column;
+  PageArray<const char*> name;
+  PageArray<unsigned char> name_length;
+  PageArray<double> objective;
+  PageArray<double> lower, upper;  // as given (defaults 0 and +kInfinity)
+  PageArray<unsigned char> flags;  // ColumnFlag bits
 
-  // Model rows; names and limits go straight into the model.
-  EntryBlocks entries;
-  std::vector<int> row_start{0};
+  // Model rows, row-wise until the end of the read.
+  PageArray<int> entry_column;
+  PageArray<double> entry_value;
+  PageArray<int> row_start;  // rows + 1 entries into entry_*
+  PageArray<double> row_lower, row_upper;
+  PageArray<RowName> row_names;
 
-  // Explicit constraint labels, for the duplicate check at the end: sorting
-  // hashes is cheaper than a second name table.
-  struct Label {
-    std::uint64_t hash;
-    std::string_view name;
-    std::uint32_t line;
-  };
-  std::vector<Label> labels;
+  PageArray<LabelRef> labels;
 
-  int add_column(std::string_view name, std::uint64_t hash, std::size_t line, std::size_t column);
+  int add_column(std::string_view name, std::uint64_t hash);
 };
 
 // The end-of-read resolution: types and bounds settled, indicator variables

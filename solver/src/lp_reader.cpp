@@ -9,7 +9,7 @@ ReadResult read_lp(const char* text, std::size_t size, std::string_view file_nam
   ReadResult result;
   Diagnostics diag(file_name, &result);
   *model = Model();
-  ReadState state(size);
+  ReadState state(text, size);
   result.ok = parse_lp(text, size, state, diag, model) && finish_model(state, diag, model);
   return result;
 }
