@@ -11,6 +11,14 @@ namespace lp {
 
 ReadState::ReadState(const char* file_text, std::size_t file_size)
     : text(file_text), size(file_size), columns(std::min<std::size_t>(file_size / 128, std::size_t{1} << 22)) {
+  // A column or a row takes a few bytes of text at least: room for one per
+  // 32 bytes is plenty for real files, and growing beyond it is still fine.
+  std::size_t expected = file_size / 32 + 16;
+  objective.reserve(expected);
+  lower.reserve(expected);
+  upper.reserve(expected);
+  row_lower.reserve(expected);
+  row_upper.reserve(expected);
   row_start.push_back(0);
 }
 
@@ -79,24 +87,33 @@ bool resolve_column(ReadState& st, Diagnostics& diag, Locator& where, std::size_
     *type = ColumnType::Continuous;  // the common case, with nothing to report
     return true;
   }
-  std::string name = quote(column_name(st, k));
-  std::size_t line, column;
-  where.locate(st.name[k], &line, &column);
+  // Most typed columns get no message: the name and place are found only
+  // for one that does.
+  std::string name;
+  std::size_t line = 0, column = 0;
+  auto subject = [&] {
+    name = quote(column_name(st, k));
+    where.locate(st.name[k], &line, &column);
+  };
+  auto error = [&](const char* what, const std::string& rest) {
+    subject();
+    return diag.error(line, column, what + name + rest);
+  };
+  auto warning = [&](const std::string& what, const std::string& rest) {
+    if (name.empty()) subject();
+    diag.warning(line, what + name + rest);
+  };
 
-  if ((f & kBinary) && (f & kSemi))
-    return diag.error(line, column, "variable " + name + " is declared both binary and semi-continuous");
+  if ((f & kBinary) && (f & kSemi)) return error("variable ", " is declared both binary and semi-continuous");
   if ((f & kIndicator) && !(f & kBinary)) {
     if (f & kSemi)
-      return diag.error(line, column,
-                        "indicator variable " + name + " must be binary, but it is declared " +
-                            ((f & kGeneral) ? "semi-integer" : "semi-continuous"));
+      return error("indicator variable ", std::string(" must be binary, but it is declared ") +
+                                              ((f & kGeneral) ? "semi-integer" : "semi-continuous"));
     if (f & kGeneral) {
       if (lo < 0.0 || up > 1.0)
-        return diag.error(line, column,
-                          "indicator variable " + name + " must be binary, but it is an integer in " +
-                              bounds_text(lo, up));
+        return error("indicator variable ", " must be binary, but it is an integer in " + bounds_text(lo, up));
     } else {
-      diag.warning(line, "indicator variable " + name + " is not declared binary; it is made binary");
+      warning("indicator variable ", " is not declared binary; it is made binary");
       f |= kBinary;
     }
   }
@@ -109,14 +126,12 @@ bool resolve_column(ReadState& st, Diagnostics& diag, Locator& where, std::size_
     lo = (f & kLowerGiven) ? std::max(0.0, lo) : 0.0;
     up = (f & kUpperGiven) ? std::min(1.0, up) : 1.0;
     if (outside)
-      diag.warning(line, "bounds of binary variable " + name + " lie outside [0, 1]; they are tightened to " +
-                             bounds_text(lo, up));
+      warning("bounds of binary variable ", " lie outside [0, 1]; they are tightened to " + bounds_text(lo, up));
   } else if (f & kSemi) {
     bool integer = (f & kGeneral) != 0;
     *type = integer ? ColumnType::SemiInteger : ColumnType::SemiContinuous;
     if (up >= kInfinity)
-      diag.warning(line, std::string(integer ? "semi-integer" : "semi-continuous") + " variable " + name +
-                             " has no upper bound");
+      warning(std::string(integer ? "semi-integer" : "semi-continuous") + " variable ", " has no upper bound");
   } else if (f & kGeneral) {
     *type = ColumnType::Integer;
   }
@@ -124,71 +139,65 @@ bool resolve_column(ReadState& st, Diagnostics& diag, Locator& where, std::size_
   if (lo > up) {
     // Open point: a negative upper bound alone keeps the default lower bound 0.
     if (!(f & kLowerGiven) && lo == 0.0)
-      diag.warning(line, "upper bound " + format_number(up) + " of " + name +
-                             " is below its lower bound 0; the model is infeasible unless a lower bound is given");
+      warning("upper bound " + format_number(up) + " of ",
+              " is below its lower bound 0; the model is infeasible unless a lower bound is given");
     else
-      diag.warning(line, "lower bound " + format_number(lo) + " of " + name + " is above its upper bound " +
-                             format_number(up) + "; the model is infeasible");
+      warning("lower bound " + format_number(lo) + " of ",
+              " is above its upper bound " + format_number(up) + "; the model is infeasible");
   }
   return true;
 }
 
 // Duplicate labels are legal but suspicious: one warning per repetition, in
-// file order. Labels are grouped by sorting their hashes, which is cheaper
-// than a second name table.
+// file order. The labels of model rows and of the other statements are
+// merged into file order and put in a set of (hash bits, label number);
+// only a label whose hash is already there is compared as text.
 void check_labels(ReadState& st, Diagnostics& diag) {
-  struct Key {
-    std::uint64_t hash;
-    const char* text;
-    std::size_t length;
-  };
-  std::vector<Key> keys;
-  std::size_t count = st.labels.size();
-  for (std::size_t r = 0; r < st.row_names.size(); ++r) count += st.row_names[r].text != nullptr;
-  if (count < 2) return;
-  keys.reserve(count);
-  for (std::size_t r = 0; r < st.row_names.size(); ++r) {
-    const RowName& n = st.row_names[r];
-    if (n.text) keys.push_back({hash_name(n.text, n.value), n.text, n.value});
-  }
-  for (std::size_t k = 0; k < st.labels.size(); ++k) {
-    const LabelRef& l = st.labels[k];
-    keys.push_back({hash_name(l.text, l.length), l.text, l.length});
-  }
-  auto view = [](const Key& k) { return std::string_view(k.text, k.length); };
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    return a.hash != b.hash ? a.hash < b.hash : a.text < b.text;
-  });
-  // Within a run of equal hashes, every label equal to an earlier one is a
-  // repetition (runs are short: equal hashes of different names are rare).
-  std::vector<Key> repeated;
-  for (std::size_t a = 0; a < keys.size();) {
-    std::size_t b = a + 1;
-    while (b < keys.size() && keys[b].hash == keys[a].hash) ++b;
-    for (std::size_t k = a + 1; k < b; ++k)
-      for (std::size_t i = a; i < k; ++i)
-        if (view(keys[i]) == view(keys[k])) {
-          repeated.push_back(keys[k]);
+  std::size_t rows = st.row_names.size(), others = st.labels.size();
+  std::size_t count = others;
+  for (std::size_t r = 0; r < rows; ++r) count += st.row_names[r].text != nullptr;
+  if (count >= 2) {
+    auto text_of = [&](std::size_t i) { return i < rows ? st.row_names[i].text : st.labels[i - rows].text; };
+    auto key_of = [&](std::size_t i) { return i < rows ? st.row_names[i].value : st.labels[i - rows].key; };
+    auto view = [&](std::size_t i) { return std::string_view(text_of(i), key_of(i) & 0xFF); };
+    std::size_t capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    std::size_t mask = capacity - 1;
+    PageArray<std::uint64_t> set;  // hash bits above, label number + 1 below; 0: empty
+    set.allocate_zeroed(capacity, true);
+    Locator where(st.text, st.size);
+    std::size_t r = 0, k = 0;
+    auto next_row = [&] {
+      while (r < rows && !st.row_names[r].text) ++r;
+    };
+    next_row();
+    while (r < rows || k < others) {
+      std::size_t i;
+      if (k == others || (r < rows && st.row_names[r].text < st.labels[k].text)) {
+        i = r++;
+        next_row();
+      } else {
+        i = rows + k++;
+      }
+      std::uint64_t key = key_of(i);
+      std::uint64_t tag = key & ~std::uint64_t{0xFFFFFFFF};
+      for (std::size_t at = static_cast<std::size_t>(key >> 8) & mask;; at = (at + 1) & mask) {
+        std::uint64_t slot = set[at];
+        if (slot == 0) {
+          set[at] = tag | (i + 1);
           break;
         }
-    a = b;
-  }
-  std::vector<Key>().swap(keys);
-  std::sort(repeated.begin(), repeated.end(), [](const Key& a, const Key& b) { return a.text < b.text; });
-  Locator where(st.text, st.size);
-  for (const Key& r : repeated) {
-    std::size_t line, column;
-    where.locate(r.text, &line, &column);
-    diag.warning(line, "constraint label " + quote(view(r)) + " is used more than once; both constraints are kept");
+        std::size_t other = static_cast<std::size_t>(slot & 0xFFFFFFFF) - 1;
+        if ((slot & ~std::uint64_t{0xFFFFFFFF}) == tag && key_of(other) == key && view(other) == view(i)) {
+          std::size_t line, column;
+          where.locate(text_of(i), &line, &column);
+          diag.warning(line, "constraint label " + quote(view(i)) + " is used more than once; both constraints are kept");
+          break;
+        }
+      }
+    }
   }
   st.labels.release();
-}
-
-template <class T>
-std::vector<T> to_vector(PageArray<T>& a) {
-  std::vector<T> v(a.data(), a.data() + a.size());
-  a.release();
-  return v;
 }
 
 // The column-wise matrix from the row-wise entries: one counting pass, then
@@ -213,6 +222,8 @@ void build_matrix(ReadState& st, Model* m) {
   // after the scatter it is the first place of column j + 1.
   m->row_index.reserve(nnz);
   m->value.reserve(nnz);
+  pages::advise_large(m->row_index.data(), nnz * sizeof(int));
+  pages::advise_large(m->value.data(), nnz * sizeof(double));
   constexpr std::size_t kPasses = 4;
   std::size_t passes = nnz < (std::size_t{1} << 16) ? 1 : kPasses;
   std::size_t first = 0;  // first column of the pass
@@ -286,22 +297,23 @@ bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
   st.name.release();
   st.name_length.release();
 
-  m->objective = to_vector(st.objective);
-  m->lower = to_vector(st.lower);
-  m->upper = to_vector(st.upper);
+  m->objective = std::move(st.objective);
+  m->lower = std::move(st.lower);
+  m->upper = std::move(st.upper);
 
   std::size_t rows = st.row_names.size();
   m->row_names.reserve(rows);
+  pages::advise_large(m->row_names.data(), rows * sizeof(std::string));
   for (std::size_t r = 0; r < rows; ++r) {
     const RowName& name = st.row_names[r];
     if (name.text)
-      m->row_names.emplace_back(name.text, name.value);
+      m->row_names.emplace_back(name.text, name.value & 0xFF);
     else
       m->row_names.push_back("c" + std::to_string(name.value));
   }
   st.row_names.release();
-  m->row_lower = to_vector(st.row_lower);
-  m->row_upper = to_vector(st.row_upper);
+  m->row_lower = std::move(st.row_lower);
+  m->row_upper = std::move(st.row_upper);
 
   build_matrix(st, m);
   return true;

@@ -7,7 +7,7 @@ namespace lp {
 NameTable::NameTable(std::size_t expected) {
   std::size_t capacity = 64;
   while (capacity < 2 * expected) capacity *= 2;
-  slots_.allocate_zeroed(capacity);
+  slots_.allocate_zeroed(capacity, true);
   mask_ = capacity - 1;
 }
 
@@ -60,7 +60,7 @@ int NameTable::intern(std::string_view name, std::uint64_t hash, bool* added) {
 
 void NameTable::grow() {
   PageArray<Slot> bigger;
-  bigger.allocate_zeroed(2 * slots_.size());
+  bigger.allocate_zeroed(2 * slots_.size(), true);
   std::size_t mask = bigger.size() - 1;
   for (std::size_t k = 0; k < slots_.size(); ++k) {
     const Slot& s = slots_[k];

@@ -1,5 +1,6 @@
 #include "lp_pages.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -34,6 +35,19 @@ void* allocate(std::size_t bytes) {
   return p;
 }
 
+void* allocate_large(std::size_t bytes) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  if (bytes < kLarge) return allocate(bytes);
+  // Map one large page more than needed and cut the block to a boundary.
+  std::size_t size = round_up(bytes);
+  char* p = static_cast<char*>(allocate(size + kLarge));
+  std::size_t head = (kLarge - reinterpret_cast<std::uintptr_t>(p) % kLarge) % kLarge;
+  if (head) munmap(p, head);
+  munmap(p + head + size, kLarge - head);
+  madvise(p + head, size, MADV_HUGEPAGE);
+  return p + head;
+}
+
 void* grow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
   std::size_t old_size = round_up(old_bytes), new_size = round_up(new_bytes);
   if (new_size == old_size) return block;
@@ -43,6 +57,15 @@ void* grow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
 }
 
 void release(void* block, std::size_t bytes) { munmap(block, round_up(bytes)); }
+
+void advise_large(void* block, std::size_t bytes) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  if (bytes < 2 * kLarge) return;
+  std::uintptr_t b = reinterpret_cast<std::uintptr_t>(block);
+  std::uintptr_t from = (b + page_size() - 1) / page_size() * page_size();
+  std::uintptr_t to = (b + bytes) / page_size() * page_size();
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 void discard_from(void* block, std::size_t keep_bytes, std::size_t bytes) {
   std::size_t from = round_up(keep_bytes), size = round_up(bytes);
@@ -57,6 +80,10 @@ void* allocate(std::size_t bytes) {
   if (!p) throw std::bad_alloc();
   return p;
 }
+
+void* allocate_large(std::size_t bytes) { return allocate(bytes); }
+
+void advise_large(void*, std::size_t) {}
 
 void* grow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
   void* p = std::realloc(block, new_bytes);

@@ -16,8 +16,15 @@ namespace pages {
 // Raw page blocks; the sizes are in bytes. Throw std::bad_alloc when the
 // system has no memory, as an allocator would.
 void* allocate(std::size_t bytes);
+// The same for a table that is read at random all over: large pages where
+// the system has them, so that its lookups miss the address cache less.
+void* allocate_large(std::size_t bytes);
 void* grow(void* block, std::size_t old_bytes, std::size_t new_bytes);
 void release(void* block, std::size_t bytes);
+// Asks for large pages over the whole pages inside [block, block + bytes)
+// that are not touched yet: a fresh page costs a fault, and one large page
+// replaces hundreds of them. Only for blocks of a few megabytes and more.
+void advise_large(void* block, std::size_t bytes);
 // Gives the whole pages from keep_bytes on back to the system; they read as
 // zero bytes if touched again.
 void discard_from(void* block, std::size_t keep_bytes, std::size_t bytes);
@@ -67,7 +74,11 @@ class PageArray {
   }
   // n elements of zero bytes, in fresh pages that cost no memory until
   // touched. Only for an array that never held memory (or was released).
-  void allocate_zeroed(std::size_t n) {
+  void allocate_zeroed(std::size_t n, bool large_pages = false) {
+    if (large_pages && !data_) {
+      data_ = static_cast<T*>(pages::allocate_large(n * sizeof(T)));
+      capacity_ = n;
+    }
     reserve(n);
     size_ = n;
   }

@@ -96,8 +96,15 @@ bool is_word(const Token& t, const char* word) {
 }
 
 const HeaderWord* header_word(const Token& t) {
+  // Most names at line start are variables or labels: the longest header
+  // word has 8 letters, and all begin with one of a few letters.
+  if (t.kind != TokenKind::Name || t.length > 8) return nullptr;
+  switch (t.text[0] | 0x20) {
+    case 'b': case 'e': case 'g': case 'i': case 'l': case 'm': case 's': case 'u': break;
+    default: return nullptr;
+  }
   char w[kMaxFolded + 1];
-  if (t.kind != TokenKind::Name || !fold(t.view(), w)) return nullptr;
+  if (!fold(t.view(), w)) return nullptr;
   for (const HeaderWord& h : kHeaderWords)
     if (std::strcmp(w, h.word) == 0) return &h;
   return nullptr;
@@ -414,7 +421,7 @@ bool Parser::add_term(ExprMode mode, const Token& v, double coef, Expr* e) {
 // Labels of model rows stay with the row's name; the others are listed here,
 // and the end of the read looks for repetitions among all of them.
 void Parser::note_label() {
-  if (!label_.empty()) st_.labels.push_back({label_.data(), label_.size()});
+  if (!label_.empty()) st_.labels.push_back({label_.data(), label_key(label_)});
 }
 
 void Parser::clear_row() {
@@ -521,9 +528,9 @@ bool Parser::take_label(std::string_view* label) {
 
 // value := [ "+" | "-" ] ( number | "inf" | "infinity" )
 bool Parser::parse_value(const Token* after, bool same_line, bool rhs, double* v, Token* at) {
-  std::string what = after ? "a number after " + quote(after->view()) : std::string("a number");
+  auto what = [after] { return after ? "a number after " + quote(after->view()) : std::string("a number"); };
   double sign = 1.0;
-  if (same_line && peek(0).line_start) return expected(peek(0), what, true);
+  if (same_line && peek(0).line_start) return expected(peek(0), what(), true);
   bool signed_value = false;
   if (is_sign(peek(0).kind)) {
     if (peek(0).kind == TokenKind::Minus) sign = -1.0;
@@ -531,7 +538,7 @@ bool Parser::parse_value(const Token* after, bool same_line, bool rhs, double* v
     signed_value = true;
   }
   const Token& t = peek(0);
-  if ((same_line || signed_value) && t.line_start) return expected(t, what, true);
+  if ((same_line || signed_value) && t.line_start) return expected(t, what(), true);
   if (t.kind == TokenKind::Number || t.kind == TokenKind::Infinity) {
     *at = take();
     *v = sign * clamp_infinite(at->number);
@@ -540,7 +547,7 @@ bool Parser::parse_value(const Token* after, bool same_line, bool rhs, double* v
   if (rhs && t.kind == TokenKind::Name)
     return fail(t, "variables are not allowed on the right-hand side; move them to the left" + context() +
                        ", found " + quote(t.view()));
-  return expected(t, what);
+  return expected(t, what());
 }
 
 // Row limits of "expression sense rhs"; the infinite right-hand sides that
@@ -588,8 +595,8 @@ bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo,
     }
     if (st_.entry_column.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
     st_.row_start.push_back(static_cast<int>(st_.entry_column.size()));
-    st_.row_names.push_back(label_.empty() ? RowName{nullptr, static_cast<std::size_t>(statement_)}
-                                           : RowName{label_.data(), label_.size()});
+    st_.row_names.push_back(label_.empty() ? RowName{nullptr, static_cast<std::uint64_t>(statement_)}
+                                           : RowName{label_.data(), label_key(label_)});
     st_.row_lower.push_back(lo);
     st_.row_upper.push_back(up);
   } else {

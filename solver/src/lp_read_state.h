@@ -49,15 +49,22 @@ std::string quote(std::string_view text);
 // A model row's name as read: a label in the text, or none (then the row is
 // named c<statement>). The model's strings are made once, at the end.
 struct RowName {
-  const char* text;   // nullptr: no label
-  std::size_t value;  // label length, or the statement number
+  const char* text;  // the label, or nullptr: no label
+  // With a label: its hash_name() with the low byte replaced by its length,
+  // so that the duplicate check compares hashes without reading the text.
+  // Without: the statement number.
+  std::uint64_t value;
 };
+
+inline std::uint64_t label_key(std::string_view label) {
+  return (hash_name(label) & ~std::uint64_t{0xFF}) | label.size();
+}
 
 // A label of a lazy constraint, user cut or indicator (model rows keep
 // theirs in RowName), for the duplicate check at the end.
 struct LabelRef {
   const char* text;
-  std::size_t length;
+  std::uint64_t key;  // label_key()
 };
 
 struct ReadState {
@@ -72,15 +79,17 @@ struct ReadState {
   NameTable columns;
   PageArray<const char*> name;
   PageArray<unsigned char> name_length;
-  PageArray<double> objective;
-  PageArray<double> lower, upper;  // as given (defaults 0 and +kInfinity)
+  // These three become the model's: reserved from the file size (room that
+  // is never touched costs no memory) and moved, not copied, at the end.
+  std::vector<double> objective;
+  std::vector<double> lower, upper;  // as given (defaults 0 and +kInfinity)
   PageArray<unsigned char> flags;  // ColumnFlag bits
 
   // Model rows, row-wise until the end of the read.
   PageArray<int> entry_column;
   PageArray<double> entry_value;
   PageArray<int> row_start;  // rows + 1 entries into entry_*
-  PageArray<double> row_lower, row_upper;
+  std::vector<double> row_lower, row_upper;  // become the model's
   PageArray<RowName> row_names;
 
   PageArray<LabelRef> labels;
