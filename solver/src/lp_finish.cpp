@@ -224,7 +224,7 @@ void build_matrix(ReadState& st, Model* m) {
   m->value.reserve(nnz);
   pages::advise_large(m->row_index.data(), nnz * sizeof(int));
   pages::advise_large(m->value.data(), nnz * sizeof(double));
-  constexpr std::size_t kPasses = 4;
+  constexpr std::size_t kPasses = 2;
   std::size_t passes = nnz < (std::size_t{1} << 16) ? 1 : kPasses;
   std::size_t first = 0;  // first column of the pass
   for (std::size_t p = 1; p <= passes; ++p) {
