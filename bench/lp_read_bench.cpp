@@ -4,8 +4,11 @@
 // a temporary path and times each: one whose rows pick their columns at
 // random, and one whose rows use consecutive columns, so that the gap
 // between the two shows what memory access costs. With a path it times that
-// file; "--generate PATH" and "--generate-consecutive PATH" only write the
-// generated file.
+// file; "--generate PATH [NZ]" and "--generate-consecutive PATH [NZ]" only
+// write the generated file (of NZ nonzeros over NZ/5 columns when NZ is
+// given); "--library-once PATH" reads PATH once into a problem object
+// through the public calls and prints the seconds, for timing the whole
+// process outside.
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "lp_reader.h"
+#include "slv.h"
 
 namespace {
 
@@ -53,14 +57,14 @@ void put_coefficient(std::FILE* f, Random& rnd, bool first) {
 
 enum class Shape { Random, Consecutive };
 
-bool generate(const char* path, Shape shape) {
+bool generate(const char* path, Shape shape, long nonzeros = kNonzeros, int columns = kColumns) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   std::vector<char> buffer(1 << 20);
   std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
   Random rnd;
   std::fprintf(f, "\\ generated benchmark model\nMinimize\n obj:");
-  for (int j = 0; j < kColumns; ++j) {
+  for (int j = 0; j < columns; ++j) {
     std::fputc(' ', f);
     put_coefficient(f, rnd, j == 0);
     std::fprintf(f, " x%d", j);
@@ -68,18 +72,18 @@ bool generate(const char* path, Shape shape) {
   }
   std::fprintf(f, "\nSubject To\n");
   long written = 0;
-  int last_column = kColumns - 1;
-  for (int i = 0; written < kNonzeros; ++i) {
+  int last_column = columns - 1;
+  for (int i = 0; written < nonzeros; ++i) {
     int terms = 5 + rnd.below(6);
-    if (terms > kNonzeros - written) terms = static_cast<int>(kNonzeros - written);
+    if (terms > nonzeros - written) terms = static_cast<int>(nonzeros - written);
     std::fprintf(f, " r%d:", i);
-    int column = shape == Shape::Random ? rnd.below(kColumns) : last_column;
+    int column = shape == Shape::Random ? rnd.below(columns) : last_column;
     for (int k = 0; k < terms; ++k) {
       std::fputc(' ', f);
       put_coefficient(f, rnd, k == 0);
       // Random rows jump anywhere; consecutive rows go on where the last ended.
-      column = shape == Shape::Random ? (column + 1 + rnd.below(kColumns / 16)) % kColumns
-                                      : (column + 1) % kColumns;
+      column = shape == Shape::Random ? (column + 1 + rnd.below(std::max(1, columns / 16))) % columns
+                                      : (column + 1) % columns;
       std::fprintf(f, " x%d", column);
     }
     static const char* const kSense[] = {"<=", ">=", "="};
@@ -88,7 +92,7 @@ bool generate(const char* path, Shape shape) {
     last_column = column;
   }
   std::fprintf(f, "Bounds\n");
-  for (int j = 0; j < kColumns; j += 4) {
+  for (int j = 0; j < columns; j += 4) {
     switch (rnd.below(3)) {
       case 0: std::fprintf(f, " x%d <= %d\n", j, 1 + rnd.below(100)); break;
       case 1: std::fprintf(f, " %d <= x%d <= %d\n", rnd.below(5), j, 10 + rnd.below(100)); break;
@@ -96,7 +100,7 @@ bool generate(const char* path, Shape shape) {
     }
   }
   std::fprintf(f, "General\n");
-  for (int j = 1; j < kColumns; j += 10) std::fprintf(f, " x%d%s", j, (j / 10) % 10 == 9 ? "\n" : "");
+  for (int j = 1; j < columns; j += 10) std::fprintf(f, " x%d%s", j, (j / 10) % 10 == 9 ? "\n" : "");
   std::fprintf(f, "\nEnd\n");
   bool ok = std::ferror(f) == 0;
   return std::fclose(f) == 0 && ok;
@@ -141,6 +145,20 @@ bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std
   *rows = model.num_rows();
   *nonzeros = model.value.size();
   return true;
+}
+
+// The read as the program makes it: environment, problem object, file.
+int library_once(const char* path) {
+  int status = 0;
+  SLVENVptr env = SLVopenenv(&status);
+  SLVsetintparam(env, SLV_PARAM_SCRIND, 1);  // a failed read says why
+  SLVLPptr lp = SLVcreateprob(env, &status, "bench");
+  auto t0 = std::chrono::steady_clock::now();
+  int code = SLVreadcopyprob(env, lp, path, "lp");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (code != 0) return 1;
+  std::printf("%.6f %d\n", seconds, SLVgetnumcols(env, lp));
+  return 0;
 }
 
 // Starts a new peak-memory measurement and returns the resident size it
@@ -199,9 +217,20 @@ bool time_generated(Shape shape, const char* title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2], Shape::Random) ? 0 : 1;
-  if (argc == 3 && std::strcmp(argv[1], "--generate-consecutive") == 0)
-    return generate(argv[2], Shape::Consecutive) ? 0 : 1;
+  bool random = argc >= 3 && std::strcmp(argv[1], "--generate") == 0;
+  bool consecutive = argc >= 3 && std::strcmp(argv[1], "--generate-consecutive") == 0;
+  if ((random || consecutive) && argc <= 4) {
+    Shape shape = random ? Shape::Random : Shape::Consecutive;
+    if (argc == 3) return generate(argv[2], shape) ? 0 : 1;
+    char* end = nullptr;
+    long nonzeros = std::strtol(argv[3], &end, 10);
+    if (*end != '\0' || nonzeros < 1 || nonzeros > 100000000) {
+      std::fprintf(stderr, "the nonzero count must be a whole number from 1 to 100000000\n");
+      return 1;
+    }
+    return generate(argv[2], shape, nonzeros, static_cast<int>(std::max(1L, nonzeros / 5))) ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--library-once") == 0) return library_once(argv[2]);
   if (argc >= 2) return time_file(argv[1], argv[1]) ? 0 : 1;
   if (!time_generated(Shape::Random, "generated, rows on random columns")) return 1;
   std::printf("\n");

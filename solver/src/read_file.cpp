@@ -1,6 +1,8 @@
 #include "read_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -35,6 +37,7 @@ bool same_ascii_nocase(std::string_view a, std::string_view b) {
 std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 std::string reason(int error_number) {
+  if (error_number == kNotRegularFile) return ": not a regular file";
   return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
 }
 
@@ -47,28 +50,40 @@ std::string cannot_open(const std::string& name, int error_number) {
 FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
   text->bytes.clear();
   text->error_number = 0;
+  // Opened without blocking and checked before any read: a FIFO or a
+  // device named like the model would otherwise wait forever. Only a
+  // regular file is a model file; anything else counts as missing.
   errno = 0;
-  std::FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     text->error_number = errno;
     return FileRead::CannotOpen;
   }
-  FileCloser closer{f};
-
   struct stat info;
-  if (fstat(fileno(f), &info) == 0) {
-    // A directory opens on some systems; it is no model file.
-    if (S_ISDIR(info.st_mode)) {
-      text->error_number = EISDIR;
-      return FileRead::CannotOpen;
-    }
-    if (S_ISREG(info.st_mode)) {
-      if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
-      text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
-    }
+  if (fstat(fd, &info) != 0) {
+    text->error_number = errno;
+    close(fd);
+    return FileRead::CannotOpen;
   }
+  if (!S_ISREG(info.st_mode)) {
+    text->error_number = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    close(fd);
+    return FileRead::CannotOpen;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > limit) {
+    close(fd);
+    return FileRead::TooLarge;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (f == nullptr) {
+    text->error_number = errno;
+    close(fd);
+    return FileRead::CannotOpen;
+  }
+  FileCloser closer{f};
+  text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
 
-  // Chunks, not the size from fstat alone: pipes and growing files have none.
+  // Chunks, not the size from fstat alone: the file may grow or shrink.
   constexpr std::size_t kChunk = 1 << 16;
   std::size_t size = 0;
   bool first = true;
@@ -146,12 +161,14 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
     lp::Model scratch;
     const lp::ReadResult result = lp::read_lp(text.bytes.data(), text.size(), opened, &scratch);
     text.bytes = std::vector<char>();  // the file text is no longer needed
+    // A file that fails is reported by its one error line alone: warnings
+    // about content that is then thrown away would only mislead.
+    if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);
     for (const std::string& w : result.warnings) env->router.write(slv::Channel::Warning, w);
     if (result.warning_count > result.warnings.size())
       env->router.write(slv::Channel::Warning,
                         std::to_string(result.warning_count - result.warnings.size()) +
                             " more warnings not shown");
-    if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);
     slv::install_model(lp, std::move(scratch));
     return 0;
   });

@@ -19,9 +19,12 @@ enum class FileRead {
   TooLarge,    // more than the limit
 };
 
+// FileText::error_number of a name that exists but is no regular file.
+inline constexpr int kNotRegularFile = -1;
+
 struct FileText {
   std::vector<char> bytes;  // the file's bytes and one zero byte after them
-  int error_number = 0;     // errno of a failed open or read
+  int error_number = 0;     // errno of a failed open or read, or kNotRegularFile
   std::size_t size() const { return bytes.empty() ? 0 : bytes.size() - 1; }
 };
 
