@@ -233,6 +233,9 @@ void build_matrix(ReadState& st, Model* m) {
     while (last < n && static_cast<std::size_t>(start[last]) < goal) ++last;
     if (p == passes) last = n;
     std::size_t until = last < n ? static_cast<std::size_t>(start[last]) : nnz;
+    std::size_t from = m->row_index.size();
+    pages::populate(m->row_index.data() + from, (until - from) * sizeof(int));
+    pages::populate(m->value.data() + from, (until - from) * sizeof(double));
     m->row_index.resize(until);
     m->value.resize(until);
     int lo = static_cast<int>(first), hi = static_cast<int>(last);
@@ -285,6 +288,10 @@ bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
 
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < n; ++k) bytes += st.name_length[k] + std::size_t{1};
+  m->name_store.reserve(bytes);
+  m->name_offset.reserve(n);
+  pages::populate(m->name_store.data(), bytes);
+  pages::populate(m->name_offset.data(), n * sizeof(std::size_t));
   m->name_store.resize(bytes);
   m->name_offset.resize(n);
   std::size_t at = 0;
@@ -304,6 +311,7 @@ bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
   std::size_t rows = st.row_names.size();
   m->row_names.reserve(rows);
   pages::advise_large(m->row_names.data(), rows * sizeof(std::string));
+  pages::populate(m->row_names.data(), rows * sizeof(std::string));
   for (std::size_t r = 0; r < rows; ++r) {
     const RowName& name = st.row_names[r];
     if (name.text)

@@ -67,6 +67,18 @@ void advise_large(void* block, std::size_t bytes) {
   if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+void populate(void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  std::uintptr_t b = reinterpret_cast<std::uintptr_t>(block);
+  std::uintptr_t from = b / page_size() * page_size();
+  std::uintptr_t to = (b + bytes + page_size() - 1) / page_size() * page_size();
+  if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 void discard_from(void* block, std::size_t keep_bytes, std::size_t bytes) {
   std::size_t from = round_up(keep_bytes), size = round_up(bytes);
   if (from < size) madvise(static_cast<char*>(block) + from, size - from, MADV_DONTNEED);
@@ -84,6 +96,8 @@ void* allocate(std::size_t bytes) {
 void* allocate_large(std::size_t bytes) { return allocate(bytes); }
 
 void advise_large(void*, std::size_t) {}
+
+void populate(void*, std::size_t) {}
 
 void* grow(void* block, std::size_t old_bytes, std::size_t new_bytes) {
   void* p = std::realloc(block, new_bytes);

@@ -25,6 +25,10 @@ void release(void* block, std::size_t bytes);
 // that are not touched yet: a fresh page costs a fault, and one large page
 // replaces hundreds of them. Only for blocks of a few megabytes and more.
 void advise_large(void* block, std::size_t bytes);
+// Makes the pages of [block, block + bytes) present at once, ahead of their
+// first writes: one call for many pages costs less than a fault for each.
+// A hint only; where the system cannot, the pages come on first touch.
+void populate(void* block, std::size_t bytes);
 // Gives the whole pages from keep_bytes on back to the system; they read as
 // zero bytes if touched again.
 void discard_from(void* block, std::size_t keep_bytes, std::size_t bytes);
@@ -62,15 +66,15 @@ class PageArray {
     capacity_ = n;
   }
   void push_back(const T& v) {
-    if (size_ == capacity_) reserve(capacity_ < 1024 ? 1024 : 2 * capacity_);
+    if (size_ == ready_) make_ready();
     data_[size_++] = v;
   }
   // n copies of v (the array is empty before).
   void assign(std::size_t n, const T& v) {
-    size_ = 0;
+    size_ = ready_ = 0;
     reserve(n);
     for (std::size_t i = 0; i < n; ++i) data_[i] = v;
-    size_ = n;
+    size_ = ready_ = n;
   }
   // n elements of zero bytes, in fresh pages that cost no memory until
   // touched. Only for an array that never held memory (or was released).
@@ -80,30 +84,41 @@ class PageArray {
       capacity_ = n;
     }
     reserve(n);
-    size_ = n;
+    size_ = ready_ = n;
   }
   // Keeps the first n elements and gives the pages past them back.
   void shrink_to(std::size_t n) {
     if (n >= size_) return;
-    size_ = n;
+    size_ = ready_ = n;
     if (data_) pages::discard_from(data_, n * sizeof(T), capacity_ * sizeof(T));
   }
   void release() {
     if (data_) pages::release(data_, capacity_ * sizeof(T));
     data_ = nullptr;
-    size_ = capacity_ = 0;
+    size_ = capacity_ = ready_ = 0;
   }
 
  private:
+  // Appending grows the array by doubling and brings its pages in ahead,
+  // a stretch at a time, so that only the stretch being filled is early.
+  void make_ready() {
+    constexpr std::size_t kStretch = (std::size_t{256} << 10) / sizeof(T);
+    if (size_ == capacity_) reserve(capacity_ < 1024 ? 1024 : 2 * capacity_);
+    std::size_t ready = size_ + kStretch < capacity_ ? size_ + kStretch : capacity_;
+    pages::populate(data_ + size_, (ready - size_) * sizeof(T));
+    ready_ = ready;
+  }
   void swap(PageArray& o) noexcept {
     std::swap(data_, o.data_);
     std::swap(size_, o.size_);
     std::swap(capacity_, o.capacity_);
+    std::swap(ready_, o.ready_);
   }
 
   T* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
+  std::size_t ready_ = 0;  // push_back may write up to here without a check
 };
 
 }  // namespace lp
