@@ -151,6 +151,7 @@ class Parser {
   // ahead changes no token.)
   static constexpr unsigned kRing = 32;
   static constexpr unsigned kAhead = 16;
+  static_assert(kAhead + 7 < kRing, "peek(6) and take() need room in the ring");
   const Token& peek(unsigned k = 0) {
     while (count_ <= k + kAhead) {
       Token& t = ring_[(head_ + count_) & (kRing - 1)];
@@ -160,8 +161,10 @@ class Parser {
     }
     return ring_[(head_ + k) & (kRing - 1)];
   }
-  Token take() {
-    Token t = peek(0);
+  // The token stays in its slot until kRing - kAhead - 7 more tokens are
+  // taken: long enough for a caller to copy it.
+  const Token& take() {
+    const Token& t = peek(0);
     head_ = (head_ + 1) & (kRing - 1);
     --count_;
     if (t.kind != TokenKind::EndOfFile) last_line_ = t.line;
