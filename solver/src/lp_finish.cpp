@@ -37,6 +37,10 @@ bool resolve_column(ReadState& st, Diagnostics& diag, int j, ColumnType* type) {
   double& lo = st.lower[k];
   double& up = st.upper[k];
   std::size_t line = st.first_line[k];
+  if ((f & ~(kLowerGiven | kUpperGiven)) == 0 && lo <= up) {
+    *type = ColumnType::Continuous;  // the common case, with nothing to report
+    return true;
+  }
   std::string name = quote(st.columns.name(j));
 
   if ((f & kBinary) && (f & kSemi))
@@ -114,6 +118,23 @@ void build_matrix(ReadState& st, Model* m) {
   if (nnz > 0) st.entries.release_block_of(nnz - 1);
 }
 
+// Duplicate labels are legal but suspicious: one warning per repetition,
+// in file order.
+void check_labels(ReadState& st, Diagnostics& diag) {
+  std::vector<ReadState::Label>& labels = st.labels;
+  std::sort(labels.begin(), labels.end(), [](const ReadState::Label& a, const ReadState::Label& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.name != b.name ? a.name < b.name : a.line < b.line;
+  });
+  std::vector<std::pair<std::uint32_t, std::string_view>> repeated;
+  for (std::size_t k = 1; k < labels.size(); ++k)
+    if (labels[k].hash == labels[k - 1].hash && labels[k].name == labels[k - 1].name)
+      repeated.emplace_back(labels[k].line, labels[k].name);
+  std::sort(repeated.begin(), repeated.end());
+  for (const auto& r : repeated)
+    diag.warning(r.first, "constraint label " + quote(r.second) + " is used more than once; both constraints are kept");
+  std::vector<ReadState::Label>().swap(labels);
+}
+
 }  // namespace
 
 bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
@@ -121,6 +142,8 @@ bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
   m->type.assign(static_cast<std::size_t>(n), ColumnType::Continuous);
   for (int j = 0; j < n; ++j)
     if (!resolve_column(st, diag, j, &m->type[static_cast<std::size_t>(j)])) return false;
+
+  check_labels(st, diag);
 
   std::size_t bytes = 0;
   for (int j = 0; j < n; ++j) bytes += st.columns.name(j).size() + 1;
@@ -134,6 +157,7 @@ bool finish_model(ReadState& st, Diagnostics& diag, Model* m) {
     m->name_store.push_back('\0');
   }
 
+  st.columns.release();
   m->objective = std::move(st.objective);
   m->lower = std::move(st.lower);
   m->upper = std::move(st.upper);

@@ -216,25 +216,58 @@ Token Lexer::next() {
 }
 
 Token Lexer::lex_number(Token t, const char* p) {
+  // Digits are gathered on the way: most numbers fit the exact fast path
+  // below, and from_chars takes the rest.
+  std::uint64_t mantissa = 0;
+  int digits = 0;    // significant digits gathered into mantissa
+  int exponent = 0;  // decimal exponent of mantissa
+  bool exact = true;
   const char* q = p;
-  while (is_digit(*q)) ++q;
+  for (; is_digit(*q); ++q) {
+    if (digits < 19) {
+      mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+      if (mantissa) ++digits;
+    } else {
+      exact = false;
+    }
+  }
   if (*q == '.') {
-    ++q;
-    while (is_digit(*q)) ++q;
+    for (++q; is_digit(*q); ++q) {
+      if (digits < 19) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*q - '0');
+        if (mantissa) ++digits;
+        --exponent;
+      } else {
+        exact = false;
+      }
+    }
   }
   // The exponent counts only when a digit follows e, e+ or e-; else the e
   // begins a name ("2ex" is 2 ex).
   if (*q == 'e' || *q == 'E') {
     const char* r = q + 1;
+    bool negative = *r == '-';
     if (*r == '+' || *r == '-') ++r;
     if (is_digit(*r)) {
-      while (is_digit(*r)) ++r;
+      int e = 0;
+      for (; is_digit(*r); ++r)
+        if (e < 100000) e = e * 10 + (*r - '0');
+      exponent += negative ? -e : e;
       q = r;
     }
   }
   t.kind = TokenKind::Number;
   t.length = static_cast<std::size_t>(q - p);
   p_ = q;
+  // Exact fast path: a mantissa below 2^53 and a power of ten up to 1e22 are
+  // both exact doubles, so one multiplication or division rounds correctly.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (exact && mantissa < (std::uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+    double m = static_cast<double>(mantissa);
+    t.number = exponent < 0 ? m / kPow10[-exponent] : m * kPow10[exponent];
+    return t;
+  }
   double value = 0.0;
   auto result = std::from_chars(p, q, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range)

@@ -4,10 +4,8 @@
 
 namespace lp {
 
-namespace {
-
 // Names are short; mixing eight bytes at a time keeps hashing off the profile.
-std::uint64_t hash_name(std::string_view s) {
+std::uint64_t NameTable::hash_name(std::string_view s) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
   const char* p = s.data();
   std::size_t n = s.size();
@@ -30,57 +28,71 @@ std::uint64_t hash_name(std::string_view s) {
   return h;
 }
 
-}  // namespace
-
-NameTable::NameTable(std::size_t expected) {
+NameTable::NameTable(std::size_t expected, bool keep_names) : keep_names_(keep_names) {
   std::size_t capacity = 64;
   while (capacity < 2 * expected) capacity *= 2;
-  slots_.assign(capacity, -1);
-  names_.reserve(expected);
-  hashes_.reserve(expected);
+  slots_.resize(capacity);
 }
 
-std::size_t NameTable::slot_of(std::string_view name, std::uint64_t hash) const {
-  std::size_t mask = slots_.size() - 1;
+std::string_view NameTable::slot_name(const Slot& s) {
+  if (s.length <= kInline) return {s.bytes, s.length};
+  const char* p;
+  std::memcpy(&p, s.bytes, sizeof p);
+  return {p, s.length};
+}
+
+bool NameTable::matches(const Slot& s, std::string_view name) const {
+  if (s.length != name.size()) return false;
+  if (s.length <= kInline) return std::memcmp(s.bytes, name.data(), s.length) == 0;
+  return slot_name(s) == name;
+}
+
+void NameTable::place(std::vector<Slot>& slots, const Slot& s, std::uint64_t hash) const {
+  std::size_t mask = slots.size() - 1;
   std::size_t i = static_cast<std::size_t>(hash) & mask;
-  std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
-  for (;;) {
-    int id = slots_[i];
-    if (id < 0) return i;
-    std::size_t k = static_cast<std::size_t>(id);
-    if (hashes_[k] == tag && names_[k] == name) return i;
-    i = (i + 1) & mask;
-  }
-}
-
-int NameTable::find(std::string_view name) const {
-  return slots_[slot_of(name, hash_name(name))];
+  while (slots[i].id >= 0) i = (i + 1) & mask;
+  slots[i] = s;
 }
 
 int NameTable::intern(std::string_view name, bool* added) {
   std::uint64_t hash = hash_name(name);
-  std::size_t i = slot_of(name, hash);
-  if (slots_[i] >= 0) {
-    *added = false;
-    return slots_[i];
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = static_cast<std::size_t>(hash) & mask;
+  for (;;) {
+    const Slot& s = slots_[i];
+    if (s.id < 0) break;
+    if (matches(s, name)) {
+      *added = false;
+      return s.id;
+    }
+    i = (i + 1) & mask;
   }
   *added = true;
-  int id = static_cast<int>(names_.size());
-  names_.push_back(name);
-  hashes_.push_back(static_cast<std::uint32_t>(hash >> 32));
-  slots_[i] = id;
-  if (names_.size() * 2 > slots_.size()) grow();
-  return id;
+  // Names longer than a byte count never reach here (the lexer refuses them).
+  Slot& s = slots_[i];
+  s.id = count_++;
+  s.length = static_cast<unsigned char>(name.size());
+  if (name.size() <= kInline) {
+    std::memcpy(s.bytes, name.data(), name.size());
+  } else {
+    const char* p = name.data();
+    std::memcpy(s.bytes, &p, sizeof p);
+  }
+  if (keep_names_) names_.push_back(name);
+  if (static_cast<std::size_t>(count_) * 2 > slots_.size()) grow();
+  return count_ - 1;
 }
 
 void NameTable::grow() {
-  slots_.assign(slots_.size() * 2, -1);
-  std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = 0; k < names_.size(); ++k) {
-    std::size_t i = static_cast<std::size_t>(hash_name(names_[k])) & mask;
-    while (slots_[i] >= 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<int>(k);
-  }
+  std::vector<Slot> bigger(slots_.size() * 2);
+  for (const Slot& s : slots_)
+    if (s.id >= 0) place(bigger, s, hash_name(slot_name(s)));
+  slots_.swap(bigger);
+}
+
+void NameTable::release() {
+  std::vector<Slot>().swap(slots_);
+  std::vector<std::string_view>().swap(names_);
 }
 
 }  // namespace lp

@@ -1,6 +1,6 @@
 // Name interning for the LP reader: each distinct name gets the next number,
-// in order of first appearance. The names stay views into the file buffer,
-// which outlives the table during a read.
+// in order of first appearance. Names are views into the file buffer, which
+// outlives the table during a read.
 #ifndef SLV_LP_NAMES_H
 #define SLV_LP_NAMES_H
 
@@ -13,22 +13,39 @@ namespace lp {
 
 class NameTable {
  public:
-  explicit NameTable(std::size_t expected = 0);
+  // keep_names: whether name(id) is needed; a table that only answers
+  // "seen before?" saves the list.
+  explicit NameTable(std::size_t expected = 0, bool keep_names = true);
 
   // The number of name, and whether it was new. Numbers are dense, from 0.
   int intern(std::string_view name, bool* added);
-  int find(std::string_view name) const;  // -1 when absent
 
   std::string_view name(int id) const { return names_[static_cast<std::size_t>(id)]; }
-  int size() const { return static_cast<int>(names_.size()); }
+  int size() const { return count_; }
+  void release();  // frees all memory; the table is unusable afterwards
+  static std::uint64_t hash_name(std::string_view s);
 
  private:
-  void grow();
-  std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
+  // One cache line holds several slots, and a short name sits in its slot,
+  // so a lookup touches a single line in the common case. A longer name
+  // keeps a pointer to its bytes in place of them.
+  static constexpr std::size_t kInline = 11;
+  struct Slot {
+    int id = -1;
+    unsigned char length = 0;
+    char bytes[kInline] = {};
+  };
+  static_assert(sizeof(Slot) == 16, "slots pack four to a cache line");
 
+  bool matches(const Slot& s, std::string_view name) const;
+  void place(std::vector<Slot>& slots, const Slot& s, std::uint64_t hash) const;
+  static std::string_view slot_name(const Slot& s);
+  void grow();
+
+  std::vector<Slot> slots_;  // open addressing; size is a power of two
   std::vector<std::string_view> names_;
-  std::vector<std::uint32_t> hashes_;  // low bits of each name's hash, to skip most compares
-  std::vector<int> slots_;             // open addressing, -1 = empty; size is a power of two
+  bool keep_names_;
+  int count_ = 0;
 };
 
 }  // namespace lp

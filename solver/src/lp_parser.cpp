@@ -197,6 +197,7 @@ class Parser {
   unsigned sos_header(const Token** type);
   bool commit_row(Section s, const Token& first, const Expr& e, double lo, double up);
   void clear_row();
+  void note_label(const Token& first);
   bool set_lower(int j, double v, const Token& at);
   bool set_upper(int j, double v, const Token& at);
 
@@ -218,7 +219,6 @@ class Parser {
   std::vector<int> slot_;
   std::vector<int> row_cols_;
   std::vector<double> row_vals_;
-  NameTable labels_;
   std::vector<int> sos_mark_;  // per column: index of the last set that listed it
 };
 
@@ -279,6 +279,7 @@ bool Parser::expected(const Token& t, const std::string& what, bool same_line) {
 bool Parser::header_at(Header* h) {
   const Token& t = peek(0);
   if (t.kind != TokenKind::Name || !t.line_start) return false;
+  if (peek(1).kind == TokenKind::Colon && !peek(1).line_start) return false;  // a label, checked first as most common
   const HeaderWord* w = header_word(t);
   if (!w) return false;
   unsigned n = 1;
@@ -382,6 +383,12 @@ bool Parser::add_term(ExprMode mode, const Token& v, double coef, Expr* e) {
     row_vals_[static_cast<std::size_t>(slot_[k])] += coef;
   }
   return true;
+}
+
+void Parser::note_label(const Token& first) {
+  if (label_.empty()) return;
+  st_.labels.push_back({NameTable::hash_name(label_), label_,
+                        static_cast<std::uint32_t>(std::min<std::size_t>(first.line, UINT32_MAX))});
 }
 
 void Parser::clear_row() {
@@ -542,11 +549,7 @@ bool Parser::end_of_statement() {
 
 bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo, double up) {
   std::string name = statement_name();
-  if (!label_.empty()) {
-    bool added = false;
-    labels_.intern(label_, &added);
-    if (!added) diag_.warning(first.line, "constraint label " + quote(label_) + " is used more than once; both constraints are kept");
-  }
+  note_label(first);
   if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(name) + " has no variables");
   if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(name) + " is free (it has no finite side)");
   if (s == Section::Constraints) {
@@ -756,11 +759,7 @@ bool Parser::parse_indicator(Section s, unsigned head, const Token& first) {
   }
   ind.sense = c;
   ind.rhs = rhs;
-  if (!label_.empty()) {
-    bool added = false;
-    labels_.intern(label_, &added);
-    if (!added) diag_.warning(first.line, "constraint label " + quote(label_) + " is used more than once; both constraints are kept");
-  }
+  note_label(first);
   if (e.terms == 0) diag_.warning(first.line, "constraint " + quote(ind.name) + " has no variables");
   if (lo <= -kInfinity && up >= kInfinity) diag_.warning(first.line, "constraint " + quote(ind.name) + " is free (it has no finite side)");
   m_->indicators.push_back(std::move(ind));

@@ -91,7 +91,14 @@ struct ReadState {
   EntryBlocks entries;
   std::vector<int> row_start{0};
 
-  std::vector<int> indicator_columns;  // for the end-of-read check, in file order
+  // Explicit constraint labels, for the duplicate check at the end: sorting
+  // hashes is cheaper than a second name table.
+  struct Label {
+    std::uint64_t hash;
+    std::string_view name;
+    std::uint32_t line;
+  };
+  std::vector<Label> labels;
 
   int add_column(std::string_view name, std::size_t line, std::size_t column);
 };

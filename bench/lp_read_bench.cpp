@@ -1,0 +1,182 @@
+// Times a complete read of an LP file (file to buffer to model) and reports
+// its throughput and peak memory. Without an argument it first writes a
+// generated file of a million nonzeros over two hundred thousand columns to
+// a temporary path; with a path it times that file; "--generate PATH" only
+// writes the generated file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lp_reader.h"
+
+namespace {
+
+constexpr int kColumns = 200000;
+constexpr long kNonzeros = 1000000;
+constexpr int kRuns = 5;
+
+// A small generator of its own so that the file is the same on every machine.
+struct Random {
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  std::uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<std::uint32_t>(state >> 11);
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+};
+
+// Coefficients as writers print them: integers, short decimals, exponents.
+void put_coefficient(std::FILE* f, Random& rnd, bool first) {
+  const char* sign = rnd.below(4) == 0 ? "-" : "+";
+  if (first && *sign == '+') sign = "";
+  switch (rnd.below(4)) {
+    case 0: std::fprintf(f, "%s %d", sign, 1 + rnd.below(99)); break;
+    case 1: std::fprintf(f, "%s %d.%02d", sign, rnd.below(50), rnd.below(100)); break;
+    case 2: std::fprintf(f, "%s 0.%04d", sign, 1 + rnd.below(9999)); break;
+    default: std::fprintf(f, "%s %de-%d", sign, 1 + rnd.below(9), 1 + rnd.below(5)); break;
+  }
+}
+
+bool generate(const char* path) {
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::vector<char> buffer(1 << 20);
+  std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+  Random rnd;
+  std::fprintf(f, "\\ generated benchmark model\nMinimize\n obj:");
+  for (int j = 0; j < kColumns; ++j) {
+    std::fputc(' ', f);
+    put_coefficient(f, rnd, j == 0);
+    std::fprintf(f, " x%d", j);
+    if (j % 8 == 7) std::fputs("\n ", f);
+  }
+  std::fprintf(f, "\nSubject To\n");
+  long written = 0;
+  for (int i = 0; written < kNonzeros; ++i) {
+    int terms = 5 + rnd.below(6);
+    if (terms > kNonzeros - written) terms = static_cast<int>(kNonzeros - written);
+    std::fprintf(f, " r%d:", i);
+    int column = rnd.below(kColumns);
+    for (int k = 0; k < terms; ++k) {
+      std::fputc(' ', f);
+      put_coefficient(f, rnd, k == 0);
+      column = (column + 1 + rnd.below(kColumns / 16)) % kColumns;
+      std::fprintf(f, " x%d", column);
+    }
+    static const char* const kSense[] = {"<=", ">=", "="};
+    std::fprintf(f, " %s %d\n", kSense[rnd.below(3)], rnd.below(1000));
+    written += terms;
+  }
+  std::fprintf(f, "Bounds\n");
+  for (int j = 0; j < kColumns; j += 4) {
+    switch (rnd.below(3)) {
+      case 0: std::fprintf(f, " x%d <= %d\n", j, 1 + rnd.below(100)); break;
+      case 1: std::fprintf(f, " %d <= x%d <= %d\n", rnd.below(5), j, 10 + rnd.below(100)); break;
+      default: std::fprintf(f, " x%d free\n", j); break;
+    }
+  }
+  std::fprintf(f, "General\n");
+  for (int j = 1; j < kColumns; j += 10) std::fprintf(f, " x%d%s", j, (j / 10) % 10 == 9 ? "\n" : "");
+  std::fprintf(f, "\nEnd\n");
+  bool ok = std::ferror(f) == 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+long status_kib(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long value = -1;
+  std::size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0) value = std::strtol(line + n + 1, nullptr, 10);
+  std::fclose(f);
+  return value;
+}
+
+// One complete read, as the library does it: the whole file into a buffer
+// with a zero byte after it, then the parse.
+bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std::size_t* nonzeros) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  std::size_t n = static_cast<std::size_t>(st.st_size);
+  std::vector<char> text(n + 1);
+  std::size_t got = std::fread(text.data(), 1, n, f);
+  std::fclose(f);
+  if (got != n) return false;
+  text[n] = '\0';
+  lp::Model model;
+  lp::ReadResult r = lp::read_lp(text.data(), n, path, &model);
+  if (!r.ok) {
+    std::fprintf(stderr, "%s\n", r.error.c_str());
+    return false;
+  }
+  *size = n;
+  *columns = model.num_columns();
+  *rows = model.num_rows();
+  *nonzeros = model.value.size();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2]) ? 0 : 1;
+  std::string path;
+  bool generated = argc < 2;
+  if (generated) {
+    char tmpl[] = "/tmp/lp_read_bench_XXXXXX";
+    int fd = mkstemp(tmpl);
+    if (fd < 0) return 1;
+    close(fd);
+    path = tmpl;
+    if (!generate(path.c_str())) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  } else {
+    path = argv[1];
+  }
+
+  long baseline_kib = status_kib("VmRSS:");
+  std::vector<double> seconds;
+  std::size_t size = 0, nonzeros = 0;
+  int columns = 0, rows = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (!read_once(path.c_str(), &size, &columns, &rows, &nonzeros)) {
+      if (generated) std::remove(path.c_str());
+      return 1;
+    }
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  if (generated) std::remove(path.c_str());
+  std::sort(seconds.begin(), seconds.end());
+  double median = seconds[seconds.size() / 2];
+  double mb = static_cast<double>(size) / 1e6;
+  long peak_kib = status_kib("VmHWM:");
+  double peak_mb = static_cast<double>(peak_kib - baseline_kib) * 1024.0 / 1e6;
+
+  std::printf("file             %s%s\n", generated ? "generated " : "", path.c_str());
+  std::printf("size             %.1f MB (%d columns, %d rows, %zu nonzeros)\n", mb, columns, rows, nonzeros);
+  std::printf("read, median     %.3f s of %d runs (best %.3f s)\n", median, kRuns, seconds.front());
+  std::printf("throughput       %.0f MB/s (target >= 100 MB/s)\n", mb / median);
+  std::printf("peak memory      %.1f MB above the start, %.2f x file size (target <= 3 x); VmHWM %.1f MB\n",
+              peak_mb, peak_mb / mb, static_cast<double>(peak_kib) * 1024.0 / 1e6);
+  return 0;
+}
