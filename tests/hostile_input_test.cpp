@@ -2,6 +2,7 @@
 // test's own directory, odd files, odd numbers, and an engine process that
 // dies. Whatever comes, the program prints its lines and exits 0.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,29 @@ TEST(Hostile, DirectoriesUnderBothNames) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "SLV error 1201: Could not open file 'Simple': Is a directory.");
   expect_read_failure(lines, "SLV error 1201: Could not open file 'Simple.lp': Is a directory.");
+}
+
+TEST(Hostile, SpecialFilesCountAsMissing) {
+  // A pipe without a writer would block the open, a device would never end:
+  // neither is a model file, so the ".lp" name is tried as for a missing one.
+  RunLimits limits;
+  limits.timeout_seconds = program_wrapped() ? 120 : 20;
+  {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("Simple").c_str(), 0600), 0);
+    dir.write("Simple.lp", "Maximize\n obj: 2.5 x\nSubject To\n c: x <= 5\nGeneral\n x\nEnd\n");
+    const auto lines = run_lines(dir, limits);
+    EXPECT_EQ(from_objective(lines),
+              (std::vector<std::string>{"Objectif value = 12.50", "x =  5.00", "Surplus = 98"}));
+  }
+  {
+    TempDir dir;
+    std::filesystem::create_symlink("/dev/zero", dir.file("Simple"));
+    const auto lines = run_lines(dir, limits);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "SLV error 1201: Could not open file 'Simple': it is not a regular file.");
+    expect_read_failure(lines, "SLV error 1201: Could not open file 'Simple.lp': No such file or directory.");
+  }
 }
 
 TEST(Hostile, BinaryFile) {
