@@ -1,6 +1,8 @@
 #include "read_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -38,8 +40,10 @@ std::string reason(int error_number) {
   return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
 }
 
-std::string cannot_open(const std::string& name, int error_number) {
-  return "Could not open file " + quoted(name) + reason(error_number) + ".";
+std::string cannot_open(const std::string& name, const FileText& text) {
+  return "Could not open file " + quoted(name) +
+         (text.not_regular ? std::string(": it is not a regular file") : reason(text.error_number)) +
+         ".";
 }
 
 }  // namespace
@@ -47,28 +51,42 @@ std::string cannot_open(const std::string& name, int error_number) {
 FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
   text->bytes.clear();
   text->error_number = 0;
+  text->not_regular = false;
+  // Non-blocking, so that a pipe without a writer cannot hold up the open;
+  // the stat below refuses it anyway.
   errno = 0;
-  std::FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     text->error_number = errno;
     return FileRead::CannotOpen;
   }
-  FileCloser closer{f};
-
   struct stat info;
-  if (fstat(fileno(f), &info) == 0) {
-    // A directory opens on some systems; it is no model file.
-    if (S_ISDIR(info.st_mode)) {
-      text->error_number = EISDIR;
-      return FileRead::CannotOpen;
-    }
-    if (S_ISREG(info.st_mode)) {
-      if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
-      text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
-    }
+  if (fstat(fd, &info) != 0) {
+    text->error_number = errno;
+    close(fd);
+    return FileRead::CannotOpen;
   }
+  // Only a regular file is a model file: a directory has no text, a pipe or
+  // a device may block or never end.
+  if (!S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode))
+      text->error_number = EISDIR;
+    else
+      text->not_regular = true;
+    close(fd);
+    return FileRead::CannotOpen;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (f == nullptr) {
+    text->error_number = errno;
+    close(fd);
+    return FileRead::CannotOpen;
+  }
+  FileCloser closer{f};
+  if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
+  text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
 
-  // Chunks, not the size from fstat alone: pipes and growing files have none.
+  // Chunks, not the size from fstat alone: a file may grow or shrink meanwhile.
   constexpr std::size_t kChunk = 1 << 16;
   std::size_t size = 0;
   bool first = true;
@@ -120,12 +138,12 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
     slv::FileText text;
     slv::FileRead got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
     if (got == slv::FileRead::CannotOpen) {
-      const std::string first = slv::cannot_open(opened, text.error_number);
+      const std::string first = slv::cannot_open(opened, text);
       opened += ".lp";
       got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
       if (got == slv::FileRead::CannotOpen) {
         fail(env, SLV_ERR_FILE_OPEN, first);
-        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text.error_number));
+        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text));
       }
     }
     switch (got) {

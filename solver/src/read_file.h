@@ -14,7 +14,7 @@ inline constexpr std::size_t kMaxModelFileBytes = std::size_t{1} << 30;  // 1 Gi
 
 enum class FileRead {
   Ok,
-  CannotOpen,  // the open or the first read failed: the name counts as missing
+  CannotOpen,  // the open or the first read failed, or no regular file: the name counts as missing
   ReadFailed,  // a later read failed
   TooLarge,    // more than the limit
 };
@@ -22,6 +22,7 @@ enum class FileRead {
 struct FileText {
   std::vector<char> bytes;  // the file's bytes and one zero byte after them
   int error_number = 0;     // errno of a failed open or read
+  bool not_regular = false; // the name is a pipe, device or socket
   std::size_t size() const { return bytes.empty() ? 0 : bytes.size() - 1; }
 };
 
