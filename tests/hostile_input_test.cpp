@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -89,10 +90,14 @@ void write_repeated(const std::string& path, const std::string& head, const std:
 // ---- Big files ------------------------------------------------------------
 
 TEST(HostileBig, TwoHundredMegabytesOnOneLine) {
-  // No line end at all: the objective, two hundred million blanks, one more
-  // term. Read whole, summed, and loaded as a continuous model.
+  // No line end at all: an objective of two million terms over x and y,
+  // spread in runs of a thousand between a megabyte of blanks each. Read
+  // whole, summed, and loaded as a continuous model.
+  std::string block;
+  for (int k = 0; k < 1000; k++) block += " + 2 x - y";
+  block += std::string(1000000 - block.size(), ' ');
   TempDir dir;
-  write_repeated(dir.file("Simple"), "Minimize obj: x", " ", 200000000, " + 2 y");
+  write_repeated(dir.file("Simple"), "Minimize obj: x", block, 200, "");
   const auto lines = run_lines(dir);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(from_objective(lines),
