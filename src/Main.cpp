@@ -3,6 +3,7 @@
 // prints the objective value, every variable and the name-query surplus.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "Define.h"
 #include "slv.h"
@@ -20,6 +21,7 @@ int main() {
   double FixedValue[TAILLETAB] = {0.0};
   double* VariableValue = FixedValue;
   char** VariablaName;
+  char* FixedName[TAILLETAB] = {NULL};
   char colnamestore[TAILLESTR];
   int Surplus;
   uint16 i;
@@ -35,6 +37,7 @@ int main() {
   SLVreadcopyprob(env, lp, FileName, FileType);
 
   NbCol = SLVgetnumcols(env, lp);
+  uint16 Shown = NbCol;  // columns with a value slot and a name pointer
 
   SLVmipopt(env, lp);
   SLVgetstat(env, lp);
@@ -43,27 +46,39 @@ int main() {
   printf("Objectif value = %5.2f\n", objval);
 
   // A model of more than TAILLETAB columns gets a table of its own, so
-  // every value is delivered and none is written past the fixed one.
-  if (NbCol > (uint16)TAILLETAB) VariableValue = new double[NbCol]();
-  SLVgetx(env, lp, VariableValue, 0, (int)(NbCol - 1));
+  // every value is delivered and none is written past the fixed one. Should
+  // memory run out, the fixed table serves the first TAILLETAB columns.
+  if (NbCol > (uint16)TAILLETAB) {
+    VariableValue = new (std::nothrow) double[NbCol]();
+    if (VariableValue == NULL) {
+      VariableValue = FixedValue;
+      Shown = TAILLETAB;
+    }
+  }
+  SLVgetx(env, lp, VariableValue, 0, (int)(Shown - 1));
 
   // Null pointers until the name query sets them, so that a column whose
   // name was never delivered prints as an empty name.
-  VariablaName = new char*[NbCol]();
+  VariablaName = new (std::nothrow) char*[NbCol]();
+  if (VariablaName == NULL) {
+    VariablaName = FixedName;
+    if (Shown > (uint16)TAILLETAB) Shown = TAILLETAB;
+  }
   Surplus = 0;
-  SLVgetcolname(env, lp, VariablaName, colnamestore, TAILLESTR, &Surplus, 0, (int)(NbCol - 1));
+  SLVgetcolname(env, lp, VariablaName, colnamestore, TAILLESTR, &Surplus, 0, (int)(Shown - 1));
 
   // The names did not fit: Surplus keeps the first answer for the surplus
   // line; a second query into a store of the size needed fills every name.
   if (Surplus < 0 && (long long)TAILLESTR - Surplus <= 0x7fffffffLL) {
     int NeededSpace = TAILLESTR - Surplus;
-    char* LargeNameStore = new char[NeededSpace];
+    char* LargeNameStore = new (std::nothrow) char[NeededSpace];
     int RetrySurplus = 0;
-    SLVgetcolname(env, lp, VariablaName, LargeNameStore, NeededSpace, &RetrySurplus, 0,
-                  (int)(NbCol - 1));
+    if (LargeNameStore != NULL)
+      SLVgetcolname(env, lp, VariablaName, LargeNameStore, NeededSpace, &RetrySurplus, 0,
+                    (int)(Shown - 1));
   }
 
-  for (i = 0; i < NbCol; i++)
+  for (i = 0; i < Shown; i++)
     printf("%s = %5.2f\n", VariablaName[i] != NULL ? VariablaName[i] : "", VariableValue[i]);
   printf("Surplus = %d\n", Surplus);
   return 0;

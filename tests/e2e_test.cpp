@@ -2,6 +2,7 @@
 // model file, no arguments, standard input from /dev/null. Each case checks
 // the driver's lines exactly and where the library's lines stand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -216,30 +217,49 @@ TEST(Program, FallsBackToTheLpNameSilently) {
   for (const std::string& line : before) EXPECT_FALSE(is_failure_line(line)) << line;
 }
 
-TEST(Program, DirectoryNamedSimpleCountsAsMissing) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("Simple"));
-  dir.write("Simple.lp", kTwelveFifty);
-  const ProgramRun run = run_program(SLV_PROGRAM, dir.path());
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.err, "");
-  const auto lines = split_lines(run.out);
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 3], "Objectif value = 12.50");
-  EXPECT_EQ(run.out.find("SLV error"), std::string::npos) << run.out;
+// A name that exists but is no regular file is passed over for the ".lp"
+// name; a FIFO must not block the read.
+TEST(Program, NonRegularFileNamedSimpleCountsAsMissing) {
+  const std::vector<std::pair<const char*, void (*)(const std::string&)>> kinds = {
+      {"directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+      {"fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    make(dir.file("Simple"));
+    dir.write("Simple.lp", kTwelveFifty);
+    const ProgramRun run = run_program(SLV_PROGRAM, dir.path(), 60);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    const auto lines = split_lines(run.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Objectif value = 12.50");
+    EXPECT_EQ(run.out.find("SLV error"), std::string::npos) << run.out;
+  }
 }
 
 TEST(Program, InvalidSimpleIsReadEvenBesideAValidLpFile) {
-  // The fault stands on line 3: two names without an operator.
-  const auto before = check_run(
-      {{"Simple", "\\ a comment on line 1\nMinimize\n obj: x y\nEnd\n"}, {"Simple.lp", kZero}},
-      {{"Objectif value =  0.00", "Surplus = 0"}, 3, 3, 2});
-  ASSERT_EQ(before.size(), 3u);
-  EXPECT_EQ(before[0].rfind("SLV error 1203: ", 0), 0u) << before[0];
-  EXPECT_NE(before[0].find("'Simple', line 3"), std::string::npos) << before[0];
-  EXPECT_EQ(before[0].find("Simple.lp"), std::string::npos) << before[0];
-  EXPECT_EQ(before[1].rfind("SLV error 1301: ", 0), 0u) << before[1];
-  EXPECT_EQ(before[2].rfind("SLV error 1401: ", 0), 0u) << before[2];
+  // Each fault stands on the line given; the second file would earn a
+  // warning (Bounds after General) before its fault, which a failed read
+  // does not show: its one failure line is all.
+  const std::vector<std::pair<std::string, std::string>> invalid = {
+      {"\\ a comment on line 1\nMinimize\n obj: x y\nEnd\n", "'Simple', line 3"},
+      {"Minimize\n obj: x\nGeneral\n x\nBounds\n x <= 4\nSubject To\n d: x y\nEnd\n",
+       "'Simple', line 8"},
+  };
+  for (const auto& [text, where] : invalid) {
+    SCOPED_TRACE(where);
+    const auto before = check_run({{"Simple", text}, {"Simple.lp", kZero}},
+                                  {{"Objectif value =  0.00", "Surplus = 0"}, 3, 3, 2});
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[0].rfind("SLV error 1203: ", 0), 0u) << before[0];
+    EXPECT_NE(before[0].find(where), std::string::npos) << before[0];
+    EXPECT_EQ(before[0].find("Simple.lp"), std::string::npos) << before[0];
+    EXPECT_EQ(before[1].rfind("SLV error 1301: ", 0), 0u) << before[1];
+    EXPECT_EQ(before[2].rfind("SLV error 1401: ", 0), 0u) << before[2];
+  }
 }
 
 TEST(Program, NeitherFileExists) {

@@ -174,7 +174,7 @@ TEST(Hostile, SpecialFilesCountAsMissing) {
     std::filesystem::create_symlink("/dev/zero", dir.file("Simple"));
     const auto lines = run_lines(dir, limits);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "SLV error 1201: Could not open file 'Simple': it is not a regular file.");
+    EXPECT_EQ(lines[0], "SLV error 1201: Could not open file 'Simple': not a regular file.");
     expect_read_failure(lines, "SLV error 1201: Could not open file 'Simple.lp': No such file or directory.");
   }
 }

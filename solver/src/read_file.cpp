@@ -37,13 +37,12 @@ bool same_ascii_nocase(std::string_view a, std::string_view b) {
 std::string quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 std::string reason(int error_number) {
+  if (error_number == kNotRegularFile) return ": not a regular file";
   return error_number != 0 ? std::string(": ") + std::strerror(error_number) : std::string();
 }
 
-std::string cannot_open(const std::string& name, const FileText& text) {
-  return "Could not open file " + quoted(name) +
-         (text.not_regular ? std::string(": it is not a regular file") : reason(text.error_number)) +
-         ".";
+std::string cannot_open(const std::string& name, int error_number) {
+  return "Could not open file " + quoted(name) + reason(error_number) + ".";
 }
 
 }  // namespace
@@ -51,9 +50,9 @@ std::string cannot_open(const std::string& name, const FileText& text) {
 FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
   text->bytes.clear();
   text->error_number = 0;
-  text->not_regular = false;
-  // Non-blocking, so that a pipe without a writer cannot hold up the open;
-  // the stat below refuses it anyway.
+  // Opened without blocking and checked before any read: a FIFO or a
+  // device named like the model would otherwise wait forever. Only a
+  // regular file is a model file; anything else counts as missing.
   errno = 0;
   const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -66,15 +65,14 @@ FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
     close(fd);
     return FileRead::CannotOpen;
   }
-  // Only a regular file is a model file: a directory has no text, a pipe or
-  // a device may block or never end.
   if (!S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode))
-      text->error_number = EISDIR;
-    else
-      text->not_regular = true;
+    text->error_number = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
     close(fd);
     return FileRead::CannotOpen;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > limit) {
+    close(fd);
+    return FileRead::TooLarge;
   }
   std::FILE* f = fdopen(fd, "rb");
   if (f == nullptr) {
@@ -83,10 +81,9 @@ FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
     return FileRead::CannotOpen;
   }
   FileCloser closer{f};
-  if (static_cast<unsigned long long>(info.st_size) > limit) return FileRead::TooLarge;
   text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
 
-  // Chunks, not the size from fstat alone: a file may grow or shrink meanwhile.
+  // Chunks, not the size from fstat alone: the file may grow or shrink.
   constexpr std::size_t kChunk = 1 << 16;
   std::size_t size = 0;
   bool first = true;
@@ -138,12 +135,12 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
     slv::FileText text;
     slv::FileRead got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
     if (got == slv::FileRead::CannotOpen) {
-      const std::string first = slv::cannot_open(opened, text);
+      const std::string first = slv::cannot_open(opened, text.error_number);
       opened += ".lp";
       got = slv::read_whole_file(opened.c_str(), slv::kMaxModelFileBytes, &text);
       if (got == slv::FileRead::CannotOpen) {
         fail(env, SLV_ERR_FILE_OPEN, first);
-        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text));
+        return fail(env, SLV_ERR_FILE_OPEN, slv::cannot_open(opened, text.error_number));
       }
     }
     switch (got) {
@@ -164,12 +161,14 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
     lp::Model scratch;
     const lp::ReadResult result = lp::read_lp(text.bytes.data(), text.size(), opened, &scratch);
     text.bytes = std::vector<char>();  // the file text is no longer needed
+    // A file that fails is reported by its one error line alone: warnings
+    // about content that is then thrown away would only mislead.
+    if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);
     for (const std::string& w : result.warnings) env->router.write(slv::Channel::Warning, w);
     if (result.warning_count > result.warnings.size())
       env->router.write(slv::Channel::Warning,
                         std::to_string(result.warning_count - result.warnings.size()) +
                             " more warnings not shown");
-    if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);
     slv::install_model(lp, std::move(scratch));
     return 0;
   });

@@ -14,15 +14,17 @@ inline constexpr std::size_t kMaxModelFileBytes = std::size_t{1} << 30;  // 1 Gi
 
 enum class FileRead {
   Ok,
-  CannotOpen,  // the open or the first read failed, or no regular file: the name counts as missing
+  CannotOpen,  // the open or the first read failed: the name counts as missing
   ReadFailed,  // a later read failed
   TooLarge,    // more than the limit
 };
 
+// FileText::error_number of a name that exists but is no regular file.
+inline constexpr int kNotRegularFile = -1;
+
 struct FileText {
   std::vector<char> bytes;  // the file's bytes and one zero byte after them
-  int error_number = 0;     // errno of a failed open or read
-  bool not_regular = false; // the name is a pipe, device or socket
+  int error_number = 0;     // errno of a failed open or read, or kNotRegularFile
   std::size_t size() const { return bytes.empty() ? 0 : bytes.size() - 1; }
 };
 
