@@ -1,8 +1,10 @@
 // Times a complete read of an LP file (file to buffer to model) and reports
 // its throughput and peak memory. Without an argument it first writes a
 // generated file of a million nonzeros over two hundred thousand columns to
-// a temporary path; with a path it times that file; "--generate PATH" only
-// writes the generated file.
+// a temporary path; with a path it times that file; "--generate PATH [NZ]"
+// only writes the generated file, of NZ nonzeros over NZ/5 columns;
+// "--library-once PATH" reads PATH once into a problem object through the
+// public calls and prints the seconds, for timing the whole process outside.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "lp_reader.h"
+#include "slv.h"
 
 namespace {
 
@@ -47,14 +50,14 @@ void put_coefficient(std::FILE* f, Random& rnd, bool first) {
   }
 }
 
-bool generate(const char* path) {
+bool generate(const char* path, long nonzeros = kNonzeros, int columns = kColumns) {
   std::FILE* f = std::fopen(path, "wb");
   if (!f) return false;
   std::vector<char> buffer(1 << 20);
   std::setvbuf(f, buffer.data(), _IOFBF, buffer.size());
   Random rnd;
   std::fprintf(f, "\\ generated benchmark model\nMinimize\n obj:");
-  for (int j = 0; j < kColumns; ++j) {
+  for (int j = 0; j < columns; ++j) {
     std::fputc(' ', f);
     put_coefficient(f, rnd, j == 0);
     std::fprintf(f, " x%d", j);
@@ -62,15 +65,15 @@ bool generate(const char* path) {
   }
   std::fprintf(f, "\nSubject To\n");
   long written = 0;
-  for (int i = 0; written < kNonzeros; ++i) {
+  for (int i = 0; written < nonzeros; ++i) {
     int terms = 5 + rnd.below(6);
-    if (terms > kNonzeros - written) terms = static_cast<int>(kNonzeros - written);
+    if (terms > nonzeros - written) terms = static_cast<int>(nonzeros - written);
     std::fprintf(f, " r%d:", i);
-    int column = rnd.below(kColumns);
+    int column = rnd.below(columns);
     for (int k = 0; k < terms; ++k) {
       std::fputc(' ', f);
       put_coefficient(f, rnd, k == 0);
-      column = (column + 1 + rnd.below(kColumns / 16)) % kColumns;
+      column = (column + 1 + rnd.below(std::max(1, columns / 16))) % columns;
       std::fprintf(f, " x%d", column);
     }
     static const char* const kSense[] = {"<=", ">=", "="};
@@ -78,7 +81,7 @@ bool generate(const char* path) {
     written += terms;
   }
   std::fprintf(f, "Bounds\n");
-  for (int j = 0; j < kColumns; j += 4) {
+  for (int j = 0; j < columns; j += 4) {
     switch (rnd.below(3)) {
       case 0: std::fprintf(f, " x%d <= %d\n", j, 1 + rnd.below(100)); break;
       case 1: std::fprintf(f, " %d <= x%d <= %d\n", rnd.below(5), j, 10 + rnd.below(100)); break;
@@ -86,7 +89,7 @@ bool generate(const char* path) {
     }
   }
   std::fprintf(f, "General\n");
-  for (int j = 1; j < kColumns; j += 10) std::fprintf(f, " x%d%s", j, (j / 10) % 10 == 9 ? "\n" : "");
+  for (int j = 1; j < columns; j += 10) std::fprintf(f, " x%d%s", j, (j / 10) % 10 == 9 ? "\n" : "");
   std::fprintf(f, "\nEnd\n");
   bool ok = std::ferror(f) == 0;
   return std::fclose(f) == 0 && ok;
@@ -133,10 +136,34 @@ bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std
   return true;
 }
 
+// The read as the program makes it: environment, problem object, file.
+int library_once(const char* path) {
+  int status = 0;
+  SLVENVptr env = SLVopenenv(&status);
+  SLVsetintparam(env, SLV_PARAM_SCRIND, 1);  // a failed read says why
+  SLVLPptr lp = SLVcreateprob(env, &status, "bench");
+  auto t0 = std::chrono::steady_clock::now();
+  int code = SLVreadcopyprob(env, lp, path, "lp");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (code != 0) return 1;
+  std::printf("%.6f %d\n", seconds, SLVgetnumcols(env, lp));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return generate(argv[2]) ? 0 : 1;
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--generate") == 0) {
+    if (argc == 3) return generate(argv[2]) ? 0 : 1;
+    char* end = nullptr;
+    long nonzeros = std::strtol(argv[3], &end, 10);
+    if (*end != '\0' || nonzeros < 1 || nonzeros > 100000000) {
+      std::fprintf(stderr, "the nonzero count must be a whole number from 1 to 100000000\n");
+      return 1;
+    }
+    return generate(argv[2], nonzeros, static_cast<int>(std::max(1L, nonzeros / 5))) ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--library-once") == 0) return library_once(argv[2]);
   std::string path;
   bool generated = argc < 2;
   if (generated) {
