@@ -188,6 +188,18 @@ std::vector<Case> cases() {
          return b;
        },
        Result::Optimal, 12, {5, 0, 0, 2}},
+      // Found by fuzzing: the engine's preprocessing aborted on an SOS once
+      // no row was left.
+      {"SOS1 without rows beside an unused binary: x = y = 0",
+       [] {
+         Builder b;
+         int x = b.col("x", 0, inf, ColumnType::Continuous, 1);
+         int y = b.col("y", 0, inf, ColumnType::Continuous, 0);
+         b.col("b", 0, 1, ColumnType::Binary, 0);
+         b.sos("s1", 1, {{x, 1}, {y, 2}});
+         return b;
+       },
+       Result::Optimal, 0, {0, 0, 0}},
       {"indicator w = 0 -> x <= 2 makes w = 1 too dear",
        [] { return one_indicator(ColumnType::Continuous, 0, IndicatorKind::Implies, 'L', 2); },
        Result::Optimal, -2, {0, 2}},

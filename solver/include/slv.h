@@ -92,7 +92,8 @@ SLVLPptr SLVcreateprob(SLVENVptr env, int *status_p, const char *probname_str);
 /* Reads the model in filename_str into lp, replacing what lp held. The file
  * type "lp" (in any case) selects the LP format; the file is opened as named
  * and, only when that open or its first read fails, with ".lp" appended.
- * A name that exists but cannot be read (a directory) counts as missing.
+ * A name that exists but cannot be read, or is no regular file (a directory,
+ * a pipe, a device), counts as missing.
  * When neither name can be opened: SLV_ERR_FILE_OPEN and one error line for
  * each, the given name first; when the ".lp" name opens, nothing is said
  * about the first. A file above 1 GiB is refused (SLV_ERR_FILE_TOO_LARGE). A

@@ -145,7 +145,9 @@ void run_search(const EngineModel& em, const Limits& limits, bool logging, Share
   // "-log" must come first; without "-quit" the engine goes on to read
   // standard input.
   std::vector<std::string> args{"simple-mip", "-log", std::to_string(level)};
-  if (!em.sos.empty()) args.insert(args.end(), {"-trust", "0"});  // the default crashes with SOS
+  // With sets the engine's defaults crash: its pseudo-cost trust, and its
+  // preprocessing once no row is left (an assertion in the set bookkeeping).
+  if (!em.sos.empty()) args.insert(args.end(), {"-trust", "0", "-preprocess", "off"});
   if (limits.max_nodes >= 0) args.insert(args.end(), {"-maxNodes", std::to_string(limits.max_nodes)});
   if (limits.max_seconds >= 0) args.insert(args.end(), {"-seconds", std::to_string(limits.max_seconds)});
   args.insert(args.end(), {"-solve", "-quit"});

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,12 +22,41 @@
 #endif
 #endif
 
+namespace {
+
+std::vector<std::string> wrapper_words() {
+  std::vector<std::string> words;
+  const char* wrapper = std::getenv("SLV_TEST_WRAPPER");
+  if (wrapper == nullptr) return words;
+  std::istringstream in(wrapper);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace
+
+bool program_wrapped() { return !wrapper_words().empty(); }
+
 ProgramRun run_program(const std::string& program, const std::string& dir, int timeout_seconds) {
+  RunLimits limits;
+  limits.timeout_seconds = timeout_seconds;
+  return run_program(program, dir, limits);
+}
+
+ProgramRun run_program(const std::string& program, const std::string& dir,
+                       const RunLimits& limits) {
   ProgramRun run;
   // The captured streams live outside dir, which holds only the model files.
   TempDir capture;
   const std::string out_path = capture.file("stdout");
   const std::string err_path = capture.file("stderr");
+
+  // Built before the fork: the child only execs.
+  std::vector<std::string> words = wrapper_words();
+  words.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
 
   const pid_t pid = fork();
   if (pid < 0) return run;
@@ -37,29 +68,37 @@ ProgramRun run_program(const std::string& program, const std::string& dir, int t
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (limits.cpu_seconds > 0) {
+      const rlimit cpu{static_cast<rlim_t>(limits.cpu_seconds),
+                       static_cast<rlim_t>(limits.cpu_seconds)};
+      if (setrlimit(RLIMIT_CPU, &cpu) != 0) _exit(125);
+    }
 #ifdef SLV_TEST_ASAN
     // The driver keeps its handles to the end of the process on purpose.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 #endif
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(limits.timeout_seconds);
   int status = 0;
+  rusage usage{};
   for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
     if (done == pid) break;
     if (done < 0) return run;
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   run.exited = WIFEXITED(status);
   run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
+  run.max_rss_kb = usage.ru_maxrss;
   run.out = read_file(out_path);
   run.err = read_file(err_path);
   return run;

@@ -10,13 +10,28 @@ struct ProgramRun {
   int exit_status = -1;
   std::string out;  // standard output
   std::string err;  // standard error
+  long max_rss_kb = 0;  // peak resident memory of the program or its children
+};
+
+struct RunLimits {
+  int timeout_seconds = 300;  // the run is killed after this
+  // Processor-time limit (RLIMIT_CPU) set before the program starts, so it
+  // holds for each of its processes on its own; 0: none.
+  int cpu_seconds = 0;
 };
 
 // Runs program without arguments, in the working directory dir, with
 // standard input from /dev/null; standard output and error are captured
-// apart. A run that takes longer than timeout_seconds is killed.
+// apart. When the environment variable SLV_TEST_WRAPPER holds a command
+// (words separated by blanks, such as "valgrind -q"), the program runs
+// under it.
+ProgramRun run_program(const std::string& program, const std::string& dir,
+                       const RunLimits& limits);
 ProgramRun run_program(const std::string& program, const std::string& dir,
                        int timeout_seconds = 300);
+
+// True when SLV_TEST_WRAPPER is set: such runs are many times slower.
+bool program_wrapped();
 
 // The lines of text, without their line ends.
 std::vector<std::string> split_lines(const std::string& text);
