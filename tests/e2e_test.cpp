@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -281,3 +283,50 @@ TEST(Program, NeitherFileExists) {
 }
 
 }  // namespace
+
+// ---- Where standard output goes ---------------------------------------------
+
+// Through a pipe standard output is fully buffered, as it is into a file;
+// either way the library's lines and the driver's stand in the order they
+// were made. Runs differ only in the engine's timings, so digits are masked.
+TEST(Program, PipeAndFileGiveTheSameLines) {
+  auto masked = [](std::string text) {
+    for (char& c : text)
+      if (std::isdigit(static_cast<unsigned char>(c))) c = '#';
+    return text;
+  };
+  std::vector<std::string> ten;
+  for (int k = 0; k < 10; k++) ten.push_back("v00000000" + std::to_string(k));
+  // Each with the failure lines that must stand right behind the objective
+  // line: written by the library between two of the driver's printf calls.
+  const std::vector<std::tuple<const char*, Files, std::vector<std::string>>> runs = {
+      {"neither file", {}, {"SLV error 1401: ", "SLV error 1403: "}},
+      {"continuous model",
+       {{"Simple", "Minimize\n obj: x\nSubject To\n c: x >= 1\nEnd\n"}},
+       {"SLV error 1401: "}},
+      {"names beyond the store",
+       {{"Simple", names_model(ten, ten[0] + " >= 2")}},
+       {"SLV error 1404: "}},
+  };
+  for (const auto& [what, files, between] : runs) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    for (const auto& [name, content] : files) dir.write(name, content);
+    RunLimits to_pipe;
+    to_pipe.stdout_to_pipe = true;
+    const ProgramRun piped = run_program(SLV_PROGRAM, dir.path(), to_pipe);
+    const ProgramRun filed = run_program(SLV_PROGRAM, dir.path());
+    EXPECT_EQ(piped.exit_status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(masked(piped.out), masked(filed.out));
+    const std::vector<std::string> lines = split_lines(piped.out);
+    std::size_t objective = 0;
+    while (objective < lines.size() && lines[objective].rfind("Objectif value = ", 0) != 0)
+      objective++;
+    ASSERT_LT(objective + between.size(), lines.size()) << piped.out;
+    EXPECT_GT(objective, 0u) << piped.out;
+    for (std::size_t k = 0; k < between.size(); k++)
+      EXPECT_EQ(lines[objective + 1 + k].rfind(between[k], 0), 0u) << piped.out;
+    EXPECT_EQ(lines.back().rfind("Surplus = ", 0), 0u) << piped.out;
+  }
+}

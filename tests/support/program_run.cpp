@@ -58,11 +58,17 @@ ProgramRun run_program(const std::string& program, const std::string& dir,
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  int out_pipe[2] = {-1, -1};
+  if (limits.stdout_to_pipe && pipe(out_pipe) != 0) return run;
+
   const pid_t pid = fork();
   if (pid < 0) return run;
   if (pid == 0) {
     const int in = open("/dev/null", O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = limits.stdout_to_pipe
+                        ? out_pipe[1]
+                        : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (limits.stdout_to_pipe) close(out_pipe[0]);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(in, 0);
@@ -81,15 +87,29 @@ ProgramRun run_program(const std::string& program, const std::string& dir,
     _exit(127);
   }
 
+  std::string piped;
+  auto drain_pipe = [&]() {
+    char buffer[1 << 14];
+    ssize_t got;
+    while ((got = read(out_pipe[0], buffer, sizeof buffer)) > 0) piped.append(buffer, got);
+  };
+  if (limits.stdout_to_pipe) {
+    close(out_pipe[1]);
+    fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+  }
+
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(limits.timeout_seconds);
   int status = 0;
+  bool killed = false;
   rusage usage{};
   for (;;) {
     const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    if (limits.stdout_to_pipe) drain_pipe();
     if (done == pid) break;
     if (done < 0) return run;
     if (std::chrono::steady_clock::now() > deadline) {
+      killed = true;
       kill(pid, SIGKILL);
       wait4(pid, &status, 0, &usage);
       break;
@@ -99,7 +119,16 @@ ProgramRun run_program(const std::string& program, const std::string& dir,
   run.exited = WIFEXITED(status);
   run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
   run.max_rss_kb = usage.ru_maxrss;
-  run.out = read_file(out_path);
+  if (limits.stdout_to_pipe) {
+    // A program that ended by itself has waited for its engine process, so
+    // no writer of the pipe is left; after a kill one may be, so no wait.
+    if (!killed) fcntl(out_pipe[0], F_SETFL, 0);
+    drain_pipe();
+    close(out_pipe[0]);
+    run.out = piped;
+  } else {
+    run.out = read_file(out_path);
+  }
   run.err = read_file(err_path);
   return run;
 }

@@ -18,6 +18,9 @@ struct RunLimits {
   // Processor-time limit (RLIMIT_CPU) set before the program starts, so it
   // holds for each of its processes on its own; 0: none.
   int cpu_seconds = 0;
+  // Standard output into a pipe that the test reads, instead of a file, so
+  // that the program's stdout is fully buffered the way a pipe makes it.
+  bool stdout_to_pipe = false;
 };
 
 // Runs program without arguments, in the working directory dir, with
