@@ -1,9 +1,10 @@
 #include "temp_dir.h"
 
+#include "file_text.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -27,8 +28,7 @@ void TempDir::write(const std::string& name, const std::string& content) const {
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  testing_support::read_file_text(path, &text);
+  return text;
 }
