@@ -55,10 +55,22 @@ class NameTable {
 inline void NameTable::make_key(std::string_view name, std::uint64_t hash, unsigned char* key) {
   std::memset(key, 0, 1 + kInline);
   key[0] = static_cast<unsigned char>(name.size());
-  if (name.size() <= kInline) {
-    std::memcpy(key + 1, name.data(), name.size());
+  const std::size_t n = name.size();
+  const char* p = name.data();
+  if (n <= kInline) {
+    // Two overlapping fixed-size copies instead of a call for n bytes.
+    if (n >= 8) {
+      std::memcpy(key + 1, p, 8);
+      std::memcpy(key + 1 + n - 8, p + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(key + 1, p, 4);
+      std::memcpy(key + 1 + n - 4, p + n - 4, 4);
+    } else if (n > 0) {
+      key[1] = static_cast<unsigned char>(p[0]);
+      key[1 + n / 2] = static_cast<unsigned char>(p[n / 2]);
+      key[n] = static_cast<unsigned char>(p[n - 1]);
+    }
   } else {
-    const char* p = name.data();
     std::memcpy(key + 1, &p, sizeof p);
     for (std::size_t i = 1 + sizeof p; i < 1 + kInline; ++i) key[i] = static_cast<unsigned char>(hash >> (40 + 8 * (i - 1 - sizeof p)));
   }

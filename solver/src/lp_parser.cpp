@@ -442,10 +442,10 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
   for (bool first = true;; first = false) {
     double sign = 1.0;
     bool signed_term = false;
-    Token sign_token;
+    const Token* sign_token = nullptr;  // the last sign; its ring slot outlives this term
     while (is_sign(peek(0).kind)) {
       if (peek(0).kind == TokenKind::Minus) sign = -sign;
-      sign_token = take();
+      sign_token = &take();
       signed_term = true;
     }
     const Token& t = peek(0);
@@ -459,7 +459,7 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
       return true;
     }
     if (t.kind == TokenKind::Number) {
-      Token number = take();
+      const Token& number = take();
       bool star = peek(0).kind == TokenKind::Star;
       if (star) take();
       const Token& v = peek(0);
@@ -469,7 +469,7 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
       if (number.number >= kInfinity) return fail(number, "number out of range: " + quote(number.view()));
       if (coefficient) {
         if (v.kind != TokenKind::Name) return expected(v, "a variable name after '*'");
-        Token name = take();
+        const Token& name = take();
         if (!add_term(mode, name, sign * number.number, e)) return false;
       } else {
         if (mode == ExprMode::Conclusion)
@@ -481,17 +481,17 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
     } else if (t.kind == TokenKind::Name) {
       Header h;
       if (t.line_start && (header_at(&h) || label_follows())) {
-        if (signed_term) return expected(t, "a term after " + quote(sign_token.view()));
+        if (signed_term) return expected(t, "a term after " + quote(sign_token->view()));
         return true;
       }
-      Token name = take();
+      const Token& name = take();
       if (!add_term(mode, name, sign, e)) return false;
     } else if (t.kind == TokenKind::Infinity) {
       return fail(t, "infinity is not allowed as a coefficient or constant" + context());
     } else if (is_quadratic(t.kind)) {
       return fail(t, kQuadratic);
     } else {
-      if (signed_term) return expected(t, "a term after " + quote(sign_token.view()));
+      if (signed_term) return expected(t, "a term after " + quote(sign_token->view()));
       return true;
     }
   }
