@@ -591,11 +591,17 @@ bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo,
     diag_.warning(first.line, "constraint " + quote(statement_name()) + " is free (it has no finite side)");
   if (s == Section::Constraints) {
     if (st_.row_lower.size() >= static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 constraints");
-    for (std::size_t k = 0; k < row_cols_.size(); ++k) {
-      if (row_vals_[k] == 0.0) continue;
-      st_.entry_column.push_back(row_cols_[k]);
-      st_.entry_value.push_back(row_vals_[k]);
+    const std::size_t n = row_cols_.size();
+    int* columns = st_.entry_column.room(n);
+    double* values = st_.entry_value.room(n);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      columns[kept] = row_cols_[k];
+      values[kept] = row_vals_[k];
+      kept += row_vals_[k] != 0.0;
     }
+    st_.entry_column.appended(kept);
+    st_.entry_value.appended(kept);
     if (st_.entry_column.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
     st_.row_start.push_back(static_cast<int>(st_.entry_column.size()));
     st_.row_names.push_back(label_.empty() ? RowName{nullptr, static_cast<std::uint64_t>(statement_)}
