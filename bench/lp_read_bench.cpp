@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "lp_reader.h"
+#include "read_file.h"
 #include "slv.h"
 
 namespace {
@@ -121,21 +122,11 @@ long status_kib(const char* key) {
 // One complete read, as the library does it: the whole file into a buffer
 // with a zero byte after it, then the parse.
 bool read_once(const char* path, std::size_t* size, int* columns, int* rows, std::size_t* nonzeros) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0) {
-    std::fclose(f);
-    return false;
-  }
-  std::size_t n = static_cast<std::size_t>(st.st_size);
-  std::vector<char> text(n + 1);
-  std::size_t got = std::fread(text.data(), 1, n, f);
-  std::fclose(f);
-  if (got != n) return false;
-  text[n] = '\0';
+  slv::FileText text;
+  if (slv::read_whole_file(path, slv::kMaxModelFileBytes, &text) != slv::FileRead::Ok) return false;
+  std::size_t n = text.size();
   lp::Model model;
-  lp::ReadResult r = lp::read_lp(text.data(), n, path, &model);
+  lp::ReadResult r = lp::read_lp(text.bytes.data(), n, path, &model);
   if (!r.ok) {
     std::fprintf(stderr, "%s\n", r.error.c_str());
     return false;

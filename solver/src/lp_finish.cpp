@@ -22,19 +22,6 @@ ReadState::ReadState(const char* file_text, std::size_t file_size)
   row_start.push_back(0);
 }
 
-int ReadState::add_column(std::string_view s, std::uint64_t hash) {
-  bool added = false;
-  int j = columns.intern(s, hash, &added);
-  if (added) {
-    name.push_back(s.data());
-    name_length.push_back(static_cast<unsigned char>(s.size()));
-    objective.push_back(0.0);
-    lower.push_back(0.0);
-    upper.push_back(kInfinity);
-    flags.push_back(0);
-  }
-  return j;
-}
 
 namespace {
 

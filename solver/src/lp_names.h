@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "lp_lexer.h"
@@ -49,6 +50,66 @@ class NameTable {
   std::size_t mask_ = 0;
   int count_ = 0;
 };
+
+// Inline: a lookup per name token, and the caller has the name in registers.
+inline void NameTable::make_key(std::string_view name, std::uint64_t hash, unsigned char* key) {
+  std::memset(key, 0, 1 + kInline);
+  key[0] = static_cast<unsigned char>(name.size());
+  const std::size_t n = name.size();
+  const char* p = name.data();
+  if (n <= kInline) {
+    // Two overlapping fixed-size copies instead of a call for n bytes.
+    if (n >= 8) {
+      std::memcpy(key + 1, p, 8);
+      std::memcpy(key + 1 + n - 8, p + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(key + 1, p, 4);
+      std::memcpy(key + 1 + n - 4, p + n - 4, 4);
+    } else if (n > 0) {
+      key[1] = static_cast<unsigned char>(p[0]);
+      key[1 + n / 2] = static_cast<unsigned char>(p[n / 2]);
+      key[n] = static_cast<unsigned char>(p[n - 1]);
+    }
+  } else {
+    std::memcpy(key + 1, &p, sizeof p);
+    for (std::size_t i = 1 + sizeof p; i < 1 + kInline; ++i) key[i] = static_cast<unsigned char>(hash >> (40 + 8 * (i - 1 - sizeof p)));
+  }
+}
+
+inline std::string_view NameTable::slot_name(const Slot& s) {
+  std::size_t n = s.key[0];
+  if (n <= kInline) return {reinterpret_cast<const char*>(s.key + 1), n};
+  const char* p;
+  std::memcpy(&p, s.key + 1, sizeof p);
+  return {p, n};
+}
+
+inline int NameTable::intern(std::string_view name, std::uint64_t hash, bool* added) {
+  unsigned char key[1 + kInline];
+  make_key(name, hash, key);
+  bool short_name = name.size() <= kInline;
+  std::size_t i = static_cast<std::size_t>(hash) & mask_;
+  for (;; i = (i + 1) & mask_) {
+    const Slot& s = slots_[i];
+    if (s.id_plus_one == 0) break;
+    if (short_name) {
+      if (std::memcmp(s.key, key, sizeof key) == 0) break;
+    } else if (s.key[0] == key[0] && std::memcmp(s.key + 9, key + 9, 3) == 0 && slot_name(s) == name) {
+      break;
+    }
+  }
+  Slot& s = slots_[i];
+  if (s.id_plus_one != 0) {
+    *added = false;
+    return static_cast<int>(s.id_plus_one - 1);
+  }
+  // Names longer than a byte count never reach here (the lexer refuses them).
+  *added = true;
+  s.id_plus_one = static_cast<std::uint32_t>(++count_);
+  std::memcpy(s.key, key, sizeof key);
+  if (static_cast<std::size_t>(count_) * 2 > slots_.size()) grow();
+  return count_ - 1;
+}
 
 }  // namespace lp
 

@@ -69,6 +69,14 @@ class PageArray {
     if (size_ == ready_) make_ready();
     data_[size_++] = v;
   }
+  // Room for n more elements at the end, ready to be written; appended(k)
+  // then counts the first k of them in. For a batch of appends without a
+  // check for each.
+  T* room(std::size_t n) {
+    if (ready_ - size_ < n) make_room(n);
+    return data_ + size_;
+  }
+  void appended(std::size_t k) { size_ += k; }
   // n copies of v (the array is empty before).
   void assign(std::size_t n, const T& v) {
     size_ = ready_ = 0;
@@ -105,6 +113,19 @@ class PageArray {
     constexpr std::size_t kStretch = (std::size_t{256} << 10) / sizeof(T);
     if (size_ == capacity_) reserve(capacity_ < 1024 ? 1024 : 2 * capacity_);
     std::size_t ready = size_ + kStretch < capacity_ ? size_ + kStretch : capacity_;
+    pages::populate(data_ + size_, (ready - size_) * sizeof(T));
+    ready_ = ready;
+  }
+  void make_room(std::size_t n) {
+    constexpr std::size_t kStretch = (std::size_t{256} << 10) / sizeof(T);
+    std::size_t need = size_ + n;
+    if (need > capacity_) {
+      std::size_t c = capacity_ < 1024 ? 1024 : 2 * capacity_;
+      while (c < need) c *= 2;
+      reserve(c);
+    }
+    std::size_t ready = size_ + kStretch < capacity_ ? size_ + kStretch : capacity_;
+    if (ready < need) ready = need;
     pages::populate(data_ + size_, (ready - size_) * sizeof(T));
     ready_ = ready;
   }

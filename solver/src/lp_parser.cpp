@@ -442,10 +442,10 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
   for (bool first = true;; first = false) {
     double sign = 1.0;
     bool signed_term = false;
-    Token sign_token;
+    const Token* sign_token = nullptr;  // the last sign; its ring slot outlives this term
     while (is_sign(peek(0).kind)) {
       if (peek(0).kind == TokenKind::Minus) sign = -sign;
-      sign_token = take();
+      sign_token = &take();
       signed_term = true;
     }
     const Token& t = peek(0);
@@ -459,7 +459,7 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
       return true;
     }
     if (t.kind == TokenKind::Number) {
-      Token number = take();
+      const Token& number = take();
       bool star = peek(0).kind == TokenKind::Star;
       if (star) take();
       const Token& v = peek(0);
@@ -469,7 +469,7 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
       if (number.number >= kInfinity) return fail(number, "number out of range: " + quote(number.view()));
       if (coefficient) {
         if (v.kind != TokenKind::Name) return expected(v, "a variable name after '*'");
-        Token name = take();
+        const Token& name = take();
         if (!add_term(mode, name, sign * number.number, e)) return false;
       } else {
         if (mode == ExprMode::Conclusion)
@@ -481,17 +481,17 @@ bool Parser::parse_expression(ExprMode mode, Expr* e) {
     } else if (t.kind == TokenKind::Name) {
       Header h;
       if (t.line_start && (header_at(&h) || label_follows())) {
-        if (signed_term) return expected(t, "a term after " + quote(sign_token.view()));
+        if (signed_term) return expected(t, "a term after " + quote(sign_token->view()));
         return true;
       }
-      Token name = take();
+      const Token& name = take();
       if (!add_term(mode, name, sign, e)) return false;
     } else if (t.kind == TokenKind::Infinity) {
       return fail(t, "infinity is not allowed as a coefficient or constant" + context());
     } else if (is_quadratic(t.kind)) {
       return fail(t, kQuadratic);
     } else {
-      if (signed_term) return expected(t, "a term after " + quote(sign_token.view()));
+      if (signed_term) return expected(t, "a term after " + quote(sign_token->view()));
       return true;
     }
   }
@@ -591,11 +591,17 @@ bool Parser::commit_row(Section s, const Token& first, const Expr& e, double lo,
     diag_.warning(first.line, "constraint " + quote(statement_name()) + " is free (it has no finite side)");
   if (s == Section::Constraints) {
     if (st_.row_lower.size() >= static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 constraints");
-    for (std::size_t k = 0; k < row_cols_.size(); ++k) {
-      if (row_vals_[k] == 0.0) continue;
-      st_.entry_column.push_back(row_cols_[k]);
-      st_.entry_value.push_back(row_vals_[k]);
+    const std::size_t n = row_cols_.size();
+    int* columns = st_.entry_column.room(n);
+    double* values = st_.entry_value.room(n);
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      columns[kept] = row_cols_[k];
+      values[kept] = row_vals_[k];
+      kept += row_vals_[k] != 0.0;
     }
+    st_.entry_column.appended(kept);
+    st_.entry_value.appended(kept);
     if (st_.entry_column.size() > static_cast<std::size_t>(INT_MAX)) return fail(first, "more than 2147483647 nonzeros");
     st_.row_start.push_back(static_cast<int>(st_.entry_column.size()));
     st_.row_names.push_back(label_.empty() ? RowName{nullptr, static_cast<std::uint64_t>(statement_)}

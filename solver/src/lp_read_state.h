@@ -102,6 +102,20 @@ struct ReadState {
 // out of state. Returns false after recording an error.
 bool finish_model(ReadState& state, Diagnostics& diag, Model* model);
 
+inline int ReadState::add_column(std::string_view s, std::uint64_t hash) {
+  bool added = false;
+  int j = columns.intern(s, hash, &added);
+  if (added) {
+    name.push_back(s.data());
+    name_length.push_back(static_cast<unsigned char>(s.size()));
+    objective.push_back(0.0);
+    lower.push_back(0.0);
+    upper.push_back(kInfinity);
+    flags.push_back(0);
+  }
+  return j;
+}
+
 }  // namespace lp
 
 #endif

@@ -20,11 +20,6 @@ namespace slv {
 
 namespace {
 
-struct FileCloser {
-  std::FILE* f;
-  ~FileCloser() { std::fclose(f); }
-};
-
 bool same_ascii_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); i++)
@@ -74,38 +69,39 @@ FileRead read_whole_file(const char* name, std::size_t limit, FileText* text) {
     close(fd);
     return FileRead::TooLarge;
   }
-  std::FILE* f = fdopen(fd, "rb");
-  if (f == nullptr) {
-    text->error_number = errno;
-    close(fd);
-    return FileRead::CannotOpen;
-  }
-  FileCloser closer{f};
-  text->bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+  } closer{fd};
 
-  // Chunks, not the size from fstat alone: the file may grow or shrink.
+  // One read of the size fstat gave, then a check that nothing follows:
+  // the file may have grown since, or shrunk. Whatever follows is read on
+  // in chunks up to the limit.
   constexpr std::size_t kChunk = 1 << 16;
   std::size_t size = 0;
-  bool first = true;
+  std::size_t want = static_cast<std::size_t>(info.st_size) + 1;
   for (;;) {
-    const std::size_t want = std::min(kChunk, limit + 1 - std::min(size, limit));
+    if (size + want > limit + 1) want = limit + 1 - size;
     text->bytes.resize(size + want);
-    errno = 0;
-    const std::size_t got = std::fread(text->bytes.data() + size, 1, want, f);
-    size += got;
+    const std::size_t end = size + want;
+    while (size < end) {
+      errno = 0;
+      const ssize_t got = read(fd, text->bytes.data() + size, end - size);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        text->error_number = errno;
+        text->bytes.clear();
+        return size < kChunk ? FileRead::CannotOpen : FileRead::ReadFailed;
+      }
+      if (got == 0) break;  // end of file
+      size += static_cast<std::size_t>(got);
+    }
     if (size > limit) {
       text->bytes.clear();
       return FileRead::TooLarge;
     }
-    if (got < want) {
-      if (std::ferror(f)) {
-        text->error_number = errno;
-        text->bytes.clear();
-        return first ? FileRead::CannotOpen : FileRead::ReadFailed;
-      }
-      break;  // end of file
-    }
-    first = false;
+    if (size < end) break;  // end of file
+    want = kChunk;
   }
   text->bytes.resize(size + 1);
   text->bytes[size] = '\0';
@@ -160,7 +156,7 @@ int SLVreadcopyprob(SLVENVptr env, SLVLPptr lp, const char* filename_str,
     // Parse into a scratch model so a failed read leaves lp as it was.
     lp::Model scratch;
     const lp::ReadResult result = lp::read_lp(text.bytes.data(), text.size(), opened, &scratch);
-    text.bytes = std::vector<char>();  // the file text is no longer needed
+    text.bytes = slv::FileBytes();  // the file text is no longer needed
     // A file that fails is reported by its one error line alone: warnings
     // about content that is then thrown away would only mislead.
     if (!result.ok) return fail(env, SLV_ERR_FILE_FORMAT, result.error);

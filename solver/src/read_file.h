@@ -3,7 +3,9 @@
 #define SLV_READ_FILE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace slv {
@@ -22,8 +24,30 @@ enum class FileRead {
 // FileText::error_number of a name that exists but is no regular file.
 inline constexpr int kNotRegularFile = -1;
 
+// Leaves new elements uninitialised: the file's bytes overwrite them at
+// once, and clearing a buffer the size of the file first costs a pass over it.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0)
+      ::new (static_cast<void*>(p)) U;
+    else
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using FileBytes = std::vector<char, UninitAllocator<char>>;
+
 struct FileText {
-  std::vector<char> bytes;  // the file's bytes and one zero byte after them
+  FileBytes bytes;  // the file's bytes and one zero byte after them
   int error_number = 0;     // errno of a failed open or read, or kNotRegularFile
   std::size_t size() const { return bytes.empty() ? 0 : bytes.size() - 1; }
 };
