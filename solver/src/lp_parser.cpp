@@ -210,6 +210,7 @@ class Parser {
   bool one_sided(char sense, double rhs, const Token& at, double* lo, double* up);
   bool end_of_statement();
   bool end_of_bound();
+  bool senses_agree(const Token& sense1, const Token& sense2, const char* form);
   unsigned indicator_head();
   unsigned sos_header(const Token** type);
   bool commit_row(Section s, const Token& first, const Expr& e, double lo, double up);
@@ -733,10 +734,7 @@ bool Parser::parse_constraint(Section s) {
   double rhs;
   Token rhs_at;
   if (!parse_value(&sense2, false, true, &rhs, &rhs_at)) return false;
-  if (sense1.kind == TokenKind::Equal || sense2.kind == TokenKind::Equal)
-    return fail(sense1.kind == TokenKind::Equal ? sense1 : sense2, "a ranged constraint cannot use '='" + context());
-  if (sense1.kind != sense2.kind)
-    return fail(sense2, "a ranged constraint needs two senses of the same direction" + context());
+  if (!senses_agree(sense1, sense2, "ranged constraint")) return false;
   if (e.has_constant) return fail(e.constant_token, "constant terms are not allowed in a ranged constraint" + context());
   if (!end_of_statement()) return false;
   const Token* lo_at = &lhs_at;
@@ -838,6 +836,17 @@ bool Parser::set_upper(int j, double v, const Token& at) {
   return true;
 }
 
+// The two senses of a ranged row or a two-sided bound: neither is '=', and
+// both point the same way.
+bool Parser::senses_agree(const Token& sense1, const Token& sense2, const char* form) {
+  if (sense1.kind == TokenKind::Equal || sense2.kind == TokenKind::Equal)
+    return fail(sense1.kind == TokenKind::Equal ? sense1 : sense2,
+                std::string("a ") + form + " cannot use '='" + context());
+  if (sense1.kind != sense2.kind)
+    return fail(sense2, std::string("a ") + form + " needs two senses of the same direction" + context());
+  return true;
+}
+
 bool Parser::end_of_bound() {
   const Token& t = peek(0);
   if (t.kind == TokenKind::EndOfFile || t.line_start) return true;
@@ -913,10 +922,7 @@ bool Parser::parse_bound() {
   double v2;
   Token at2;
   if (!parse_value(&sense2, true, false, &v2, &at2)) return false;
-  if (sense1.kind == TokenKind::Equal || sense2.kind == TokenKind::Equal)
-    return fail(sense1.kind == TokenKind::Equal ? sense1 : sense2, "a two-sided bound cannot use '='" + context());
-  if (sense1.kind != sense2.kind)
-    return fail(sense2, "a two-sided bound needs two senses of the same direction" + context());
+  if (!senses_agree(sense1, sense2, "two-sided bound")) return false;
   bool ok = sense1.kind == TokenKind::Less ? set_lower(j, v1, at1) && set_upper(j, v2, at2)
                                            : set_upper(j, v1, at1) && set_lower(j, v2, at2);
   return ok && end_of_bound();
